@@ -241,6 +241,12 @@ void ZentakAudioProcessor::setStateInformation(const void* data, int sizeInBytes
     // restored value.
     if (juce::MessageManager::existsAndIsCurrentThread())
         controller.deliverPendingWakes();
+    else if (wrapperType == wrapperType_VST3)
+        // A VST3 host without a run loop of its own calls here from its thread while the framework
+        // runs the plug-in's messages on one of its own. The host hands the restored state to the
+        // wrapper's copies itself, at once; a telling delivered later, on the other thread, would
+        // read a value the host sets after this restore and carry it over the restored one.
+        controller.dropHostValuesReplaced();
 }
 
 void ZentakAudioProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& destData)

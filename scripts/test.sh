@@ -22,12 +22,10 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # The tests where threads meet, again under the thread sanitizer: any report fails the run.
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAK_TSAN=ON -DZENTAK_PLUGIN_FORMATS=OFF \
     -DZENTAK_TESTS=ON
-# Left out until its race is mended: the cancelled-receive fault test reads a bank on the main thread
-# while the simulator still delivers a late answer into it (a report under the thread sanitizer).
 cmake --build build/tsan --parallel "$jobs" --target zentak_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir build/tsan --output-on-failure --timeout 600 \
-    -E "^LinkFaults\.ACancelledReceiveStoresNoLateAnswer" -R "^(Concurrency|StateFixture|SimFixture|SimulatorLink|ReceiveFixture|AudioThread|SendLink|LinkFaults|LinkRecall|WindowFixture|PanelWindow|LibraryWindow)\." | tee build/tsan/ctest.log
+    -R "^(Concurrency|StateFixture|SimFixture|SimulatorLink|ReceiveFixture|AudioThread|SendLink|LinkFaults|LinkRecall|WindowFixture|PanelWindow|LibraryWindow)\." | tee build/tsan/ctest.log
 
 # Fuzzing, bounded in time: the instrument input, the file and chunk readers, and the import engine.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAK_FUZZ=ON \

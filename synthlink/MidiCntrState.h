@@ -123,6 +123,10 @@ public:
     void forgetRestoredEdit() { restoredEditPending.store(false); }
     /** Announces that the edit record was replaced as a whole: posts code and tells the host. */
     void editRecordReplaced(int code = CS_EDIT_BUFFER_LOADED);
+    /** Drops a pending "values replaced" telling of the host (any thread): for a replacement the host
+        itself made and reads back by its own protocol, where a telling delivered later could carry
+        a value the host set in between over what it restored. */
+    void dropHostValuesReplaced() { editReplacedPending.store(false); }
 
     // Sends to the instrument (skipped while the output is closed) --------------------------------
     /** A request (never from the audio thread: it may go out on the calling thread). */

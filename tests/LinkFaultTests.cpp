@@ -79,16 +79,22 @@ struct LinkFaults : ::testing::Test
 
     std::vector<std::uint8_t> edit() const
     {
-        const auto* p = state->hostBank().editData();
-        return {p, p + 208};
+        std::vector<std::uint8_t> r(208);
+        state->hostBank().copyEdit(r.data());
+        return r;
     }
 };
 
 int slotsDifferingFromOwn(MidiCntrState& s, int b)
 {
+    // Read through the bank's shared-byte copy: the MIDI thread may be storing into it meanwhile.
     int n = 0;
-    for (int slot = 0; slot < 128; ++slot)
-        n += std::memcmp(s.programBank(b)->slotData(slot), ownRecord(b, slot).data(), 192) != 0 ? 1 : 0;
+    std::uint8_t slot[208];
+    for (int i = 0; i < 128; ++i)
+    {
+        s.programBank(b)->copySlot(i, slot);
+        n += std::memcmp(slot, ownRecord(b, i).data(), 192) != 0 ? 1 : 0;
+    }
     return n;
 }
 } // namespace
@@ -110,7 +116,9 @@ TEST_F(LinkFaults, ACancelledReceiveStoresNoLateAnswerAndSaysWhichSlotsChanged)
     {
         const bool received = s < changed;
         const auto expected = received ? sim().program(1, s) : ownRecord(1, s);
-        ASSERT_EQ(std::memcmp(state->programBank(1)->slotData(s), expected.data(), 192), 0) << s;
+        std::uint8_t slot[208];
+        state->programBank(1)->copySlot(s, slot);
+        ASSERT_EQ(std::memcmp(slot, expected.data(), 192), 0) << s;
         ASSERT_EQ(state->programBank(1)->slotName(s), records::decodeName(ownRecord(1, s).data() + 192))
             << "names unchanged: the names pass had not begun";
     }

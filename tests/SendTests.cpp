@@ -468,6 +468,37 @@ TEST_F(SendLink, CancelStopsAfterTheSlotInHandAndEveryReportNamesEachSlot)
                                 slotAt(whole + half) + "-D:128 untouched."));
 }
 
+// The output closed exactly between a slot's dump and its name: the gap after each dump is long enough
+// that the port changes while the third slot's name is still waiting to go.
+TEST_F(SendLink, APortChangeBetweenADumpAndItsNameReportsThatSlotHalfWritten)
+{
+    fillBank(1);
+    const auto theirName = sim().program(1, 2);
+    state->setTransmitGapMs(600);
+    state->startTransfer(100, 1);
+    ASSERT_TRUE(
+        waitUntil([this] { return receivedWith(0x02).size() == 3 && receivedWith(0x11).size() == 2; }));
+    state->selectOutputPort(0);
+    ASSERT_TRUE(waitForSendToEnd());
+    settle();
+
+    const auto report = state->lastSendReport();
+    EXPECT_EQ(report.outcome, SendReport::Outcome::outputClosed);
+    EXPECT_EQ(report.slotsSent, 2);
+    EXPECT_EQ(report.halfWritten, std::vector<int>{128 + 2});
+    EXPECT_EQ(receivedWith(0x02).size(), 3u);
+    EXPECT_EQ(receivedWith(0x11).size(), 2u) << "nothing is sent once the output has changed";
+    std::uint8_t ours[208];
+    state->programBank(1)->copySlot(2, ours);
+    const auto held = sim().program(1, 2);
+    EXPECT_EQ(std::memcmp(held.data(), ours, 192), 0) << "the new sound is in B:3";
+    EXPECT_EQ(std::memcmp(held.data() + 192, theirName.data() + 192, 16), 0) << "under its old name";
+    EXPECT_EQ(
+        state->takeNotices(),
+        juce::StringArray("Transmit stopped: the MIDI output was closed after 2 of 128 programs: B:1-B:2 "
+                          "written, B:3 has the new sound under its old name, B:4-B:128 untouched."));
+}
+
 TEST_F(SendLink, WithoutAnswersATransmitIsSentButNotVerified)
 {
     fillBank(0);

@@ -205,7 +205,8 @@ TEST(Vst2Host, RestoredSoundSurvivesTheHostReselectingItsProgram)
 
     p.call(effSetProgram, 0, 6); // another program loads its slot
     for (size_t k = 0; k < slotSix.size(); ++k)
-        EXPECT_FLOAT_EQ(p.effect->getParameter(p.effect, indices[k]), slotSix[k]) << "parameter " << indices[k];
+        EXPECT_FLOAT_EQ(p.effect->getParameter(p.effect, indices[k]), slotSix[k])
+            << "parameter " << indices[k];
 }
 
 TEST(Vst2Host, AudioPassesThrough)
@@ -235,13 +236,21 @@ TEST(Vst2Host, AudioPassesThrough)
 #include <fstream>
 #include <sstream>
 
-TEST(Lv2Bundle, DescribesThe192ParametersByName)
+namespace
 {
-    std::ifstream in(std::string(ZENTAK_LV2_BUNDLE) + "/dsp.ttl");
-    ASSERT_TRUE(in.good());
+std::string bundleFile(const char* name)
+{
+    std::ifstream in(std::string(ZENTAK_LV2_BUNDLE) + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string ttl = text.str();
+    return text.str();
+}
+} // namespace
+
+TEST(Lv2Bundle, DescribesThe192ParametersByName)
+{
+    const std::string ttl = bundleFile("dsp.ttl");
+    ASSERT_FALSE(ttl.empty());
     size_t count = 0;
     for (size_t p = 0; (p = ttl.find("a lv2:Parameter", p)) != std::string::npos; ++p)
         ++count;
@@ -249,5 +258,19 @@ TEST(Lv2Bundle, DescribesThe192ParametersByName)
     for (const char* name :
          {"\"OCS1 Frequency\"", "\"EXIN EnvFlwDstn\"", "\"Seq 1 Step 1\"", "\"Seq 4 Step 16\""})
         EXPECT_NE(ttl.find(std::string("rdfs:label ") + name), std::string::npos) << name;
+}
+
+// What an LV2 host shows of the maker: a name, and no links that would point back at the bundle's own
+// file. No presets: the host programs are the project's own, with no names a bundle could list.
+TEST(Lv2Bundle, NamesTheMakerWithoutEmptyLinksAndListsNoPresets)
+{
+    const std::string dsp = bundleFile("dsp.ttl"), manifest = bundleFile("manifest.ttl");
+    ASSERT_FALSE(dsp.empty());
+    ASSERT_FALSE(manifest.empty());
+    EXPECT_NE(dsp.find("foaf:name \"Marlovinex\""), std::string::npos);
+    EXPECT_EQ(dsp.find("<>"), std::string::npos) << "an empty link reads as the bundle's own file";
+    EXPECT_EQ(manifest.find("pset:Preset"), std::string::npos);
+    EXPECT_EQ(manifest.find("Untitled"), std::string::npos);
+    EXPECT_NE(manifest.find("rdfs:seeAlso <dsp.ttl>"), std::string::npos) << "the plug-in is still listed";
 }
 #endif

@@ -180,9 +180,15 @@ TEST_P(PluginInHost, Sees192ParametersWithNamesAndValueTexts)
     }
 }
 
-TEST_P(PluginInHost, Sees128ProgramsWithNamesAndSwitchesThem)
+TEST_P(PluginInHost, SeesTheHostProgramsWithNamesAndSwitchesThem)
 {
     auto& p = *plugin.instance;
+    if (is(Format::lv2))
+    {
+        // The host programs are the project's own: an LV2 bundle has no names to list for them.
+        EXPECT_EQ(p.getNumPrograms(), 0) << "an LV2 host lists no presets";
+        return;
+    }
     ASSERT_EQ(p.getNumPrograms(), 128);
     for (int i = 0; i < 128; ++i)
         EXPECT_TRUE(p.getProgramName(i).trim().isNotEmpty()) << "program " << i << " has no name";
@@ -232,42 +238,69 @@ TEST_P(PluginInHost, StateRestoredIntoAFreshInstanceIsByteIdenticalAndShowsTheSa
 // The state check of generic validators, made stricter: for each seed a random sound is saved, then
 // each parameter in turn is set to a random value, the saved state is set, and that parameter must
 // read back as saved, at once and after the host's message loop and audio have run. Host programs
-// re-selected by a wrapper after the restore, early or late, must not reload the slot over it.
+// re-selected by a wrapper after the restore, early or late, must not reload the slot over it. The
+// plug-in's own parameters are the ones a state holds; a format's stand-ins (the VST3 wrapper's MIDI
+// controller parameters) are not saved by any plug-in.
+//
+// An LV2 host and plug-in exchange parameter values only inside the plug-in's audio call: a value the
+// host sets reaches the plug-in at the next block, and the restored values reach the host at the one
+// after the restore. So for LV2 every random value is delivered first (the message loop and audio
+// run), then the state is set, and all parameters must read back as saved once the restored values
+// have come back.
 TEST_P(PluginInHost, EachParameterSetAtRandomIsRestoredBySetStateOverManySeeds)
 {
-    if (!is(Format::vst2))
-        GTEST_SKIP() << "open: the VST3 and LV2 wrappers' copies of stepped and reordered values do not "
-                        "yet read back as restored at once";
     constexpr int seeds = 20;
+    const auto params = plugin.parameters();
+    const auto restore = [this](const juce::MemoryBlock& state)
+    { plugin.instance->setStateInformation(state.getData(), (int)state.getSize()); };
     for (int seed = 1; seed <= seeds; ++seed)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         juce::Random random(seed);
-        auto params = plugin.allParameters();
-        for (int i = 0; i < numOwnParameters; ++i)
-            plugin.parameters()[i]->setValue(random.nextFloat());
+        for (auto* p : params)
+            p->setValue(random.nextFloat());
         settle(plugin);
         const auto saved = plugin.state();
-        std::vector<float> expected;
+        // What the state holds, as the host reads it once restored: a wrapper's own copy of a value
+        // the host set may lie between the plug-in's steps, while the state holds the step.
+        restore(saved);
+        settle(plugin);
+        std::vector<float> expected, setBefore;
         for (auto* p : params)
             expected.push_back(p->getValue());
-        int wrong = 0;
-        std::string first;
-        for (int i = 0; i < params.size(); ++i)
+
+        if (is(Format::lv2))
         {
-            auto* p = params[i];
-            p->setValue(random.nextFloat());
-            plugin.instance->setStateInformation(saved.getData(), (int)saved.getSize());
-            if (std::abs(p->getValue() - expected[(size_t)i]) > 0.1f && wrong++ == 0)
-                first = p->getName(64).toStdString() + " expected " + std::to_string(expected[(size_t)i]) +
-                        ", read " + std::to_string(p->getValue());
+            for (auto* p : params)
+            {
+                setBefore.push_back(random.nextFloat());
+                p->setValue(setBefore.back());
+            }
+            settle(plugin);
+            ASSERT_NE(plugin.parameterValues(), expected) << "the random values did not reach the plug-in";
+            restore(saved);
         }
-        EXPECT_EQ(wrong, 0) << "not restored on setStateInformation: " << first;
+        else
+        {
+            int wrong = 0;
+            std::string first;
+            for (int i = 0; i < params.size(); ++i)
+            {
+                auto* p = params[i];
+                setBefore.push_back(random.nextFloat());
+                p->setValue(setBefore.back());
+                restore(saved);
+                if (std::abs(p->getValue() - expected[(size_t)i]) > 1.0e-6f && wrong++ == 0)
+                    first = p->getName(64).toStdString() + " expected " +
+                            std::to_string(expected[(size_t)i]) + ", read " + std::to_string(p->getValue());
+            }
+            EXPECT_EQ(wrong, 0) << "not restored on setStateInformation: " << first;
+        }
         settle(plugin);
-        for (int i = 0; i < numOwnParameters; ++i)
-            ASSERT_NEAR(plugin.parameters()[i]->getValue(),
-                        expected[(size_t)params.indexOf(plugin.parameters()[i])], 1.0e-6f)
-                << "parameter " << i << " after the host's message loop and audio ran";
+        for (int i = 0; i < params.size(); ++i)
+            ASSERT_NEAR(params[i]->getValue(), expected[(size_t)i], 1.0e-6f)
+                << "parameter " << i << " after the host's message loop and audio ran (set to "
+                << setBefore[(size_t)i] << " before the restore)";
     }
 }
 
@@ -499,6 +532,35 @@ TEST_P(PluginInHost, EditorOpensAndClosesAHundredTimes)
     EXPECT_GT(firstSize.x, 0);
     std::cout << "[ figures  ] 100 editor cycles in "
               << juce::roundToInt(juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+}
+
+// A host that opens and closes the editor as fast as it can: no wait between open and close, and at
+// most a short turn of the message loop between cycles, so whatever the editor posted or started on
+// opening arrives after it has gone.
+TEST_P(PluginInHost, EditorOpensAndClosesTwoHundredTimesWithNoWait)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.instance->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr) << "round " << round;
+        editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible(true);
+        editor.reset();
+        ASSERT_EQ(plugin.instance->getActiveEditor(), nullptr) << "round " << round;
+        if (round % 2 == 1)
+            pumpMessages(round % 20 == 1 ? 5 : 1);
+    }
+    keepXErrorsHarmless();
+    pumpMessages(200);
+    // Still a working plug-in: a parameter set now is read back, and the editor opens at its size.
+    param(10).setValue(1.0f);
+    settle(plugin);
+    EXPECT_EQ(param(10).getValue(), 1.0f);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.instance->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GT(editor->getWidth(), 0);
+    editor.reset();
+    pumpMessages(20);
 }
 
 TEST_P(PluginInHost, EditorResizeByTheHostStopsAtItsLimitsAndTakesTheSixSizes)
