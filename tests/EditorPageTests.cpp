@@ -6,6 +6,7 @@
 #include "plugin/ZentakAudioProcessor.h"
 #include "sounddata/ParDes.h"
 #include "sounddata/ParamCatalogue.h"
+#include "synthlink/SettingsFiles.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
 #include "ui/main/MainComp.h"
@@ -627,7 +628,7 @@ void expectWholeInside(MainComp& window, juce::Component& overlay, const std::st
 // it must, at the smallest and the largest size the window allows.
 TEST_F(WindowFixture, OverlaysFollowTheWindowAndStayWholeAtEverySize)
 {
-    window->setVisible(true); // clicks find only what is visible
+    window->setVisible(true);    // clicks find only what is visible
     window->startTransfer(0, 1); // the box stays until the codes are handled
     ASSERT_NE(window->progressBox(), nullptr);
     for (auto [w, h] : {std::pair{730, 408}, std::pair{1928, 1030}, std::pair{1000, 552}})
@@ -641,7 +642,8 @@ TEST_F(WindowFixture, OverlaysFollowTheWindowAndStayWholeAtEverySize)
              {juce::Point<int>(3, h - 3), juce::Point<int>(w - 3, 40), juce::Point<int>(w / 2, h - 20)})
             EXPECT_TRUE(box.isParentOf(window->getComponentAt(pt)) || window->getComponentAt(pt) == &box)
                 << w << " " << pt.toString() << " "
-                << (window->getComponentAt(pt) != nullptr ? typeid(*window->getComponentAt(pt)).name() : "none");
+                << (window->getComponentAt(pt) != nullptr ? typeid(*window->getComponentAt(pt)).name()
+                                                          : "none");
     }
     window->endTransfer();
 
@@ -725,4 +727,111 @@ TEST_F(WindowFixture, SeveralCodesInOneUpdateAreHandledInOrder)
     settle();
     EXPECT_EQ(knob(24).value, 77);
     EXPECT_EQ(window->sequencerPage().lane(0).displayedValue(2), 5);
+}
+
+// The bar's own paths: EDIT copies and pastes the sound being edited (an empty clipboard pastes
+// nothing), the channel menu sets the channel the notes go out on and keeps it, SEQ and RST reach the
+// instrument only while the output is open, FILE > About opens and closes the panel, and only the
+// first window of an instance shows the splash.
+TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
+{
+    auto press = [this](int id)
+    {
+        auto* b = window->appBar().button(id);
+        ASSERT_NE(b, nullptr) << id;
+        b->mouseDown(mouse(*b, 5, 5)); // the bar's image buttons answer the press
+        b->mouseUp(mouse(*b, 5, 5));
+        deliver(*b);
+        settle();
+    };
+    std::vector<juce::String> shown; // the items of the last menu shown
+    int answer = 0;
+    menus::ScopedShower shower(
+        [&](juce::PopupMenu&& menu, juce::Component*, menus::Result r)
+        {
+            shown.clear();
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+                if (it.getItem().itemID != 0)
+                    shown.push_back(it.getItem().text);
+            r(answer);
+        });
+
+    EXPECT_TRUE(window->isAboutShown()) << "the first window of an instance shows the splash";
+
+    // EDIT with nothing copied: "Paste" names nothing and changes nothing.
+    const auto before = state().hostBank().getEdit();
+    answer = 2;
+    press(73);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], juce::String("Paste"));
+    EXPECT_EQ(state().hostBank().getEdit(), before);
+
+    // Copy, change the sound, paste: the copied sound is back on screen and on the instrument.
+    answer = 1;
+    press(73);
+    EXPECT_TRUE(shown[0].startsWith("Copy Program: "));
+    auto other = state().programBank(1)->getSlot(9);
+    state().storeProgram(false, 0, 0, other);
+    settle();
+    ASSERT_NE(state().hostBank().getEdit(), before);
+    answer = 2;
+    press(73);
+    const auto copiedName =
+        records::decodeName(static_cast<const std::uint8_t*>(before.getData()) + records::nameOffset)
+            .trimEnd();
+    EXPECT_EQ(shown[1], "Paste " + copiedName);
+    EXPECT_EQ(state().hostBank().getEdit(), before);
+    EXPECT_EQ(window->editorPage().lcd().getNameText().trimEnd(), copiedName);
+    EXPECT_EQ(std::memcmp(sim().editBuffer().data(), before.getData(), (size_t)records::nameOffset), 0)
+        << "the instrument plays the pasted sound";
+
+    // The channel menu: sixteen channels; the choice is shown, used for the notes and kept.
+    answer = 5;
+    auto& channel = window->appBar().channelLabel();
+    channel.mouseDown(mouse(channel, 5, 5));
+    deliver(channel);
+    ASSERT_EQ(shown.size(), 16u);
+    EXPECT_EQ(shown[15], juce::String("Channel 16"));
+    EXPECT_EQ(state().instrumentChannel.load(), 5);
+    EXPECT_EQ(channel.getText(), juce::String("Chan: 5"));
+    const size_t notesFrom = sim().receivedCount();
+    auto& key = window->keyboard().pad().key(0);
+    key.press(120);
+    key.release();
+    settle();
+    ASSERT_EQ(sim().receivedCount(), notesFrom + 2);
+    EXPECT_EQ(sim().received()[notesFrom][0], 0x94) << "the key plays on channel 5";
+    EXPECT_EQ(sim().received()[notesFrom + 1][0], 0x84);
+
+    // SEQ and RST while the output is open; nothing while it is closed.
+    size_t from = sim().receivedCount();
+    press(808);
+    press(809);
+    EXPECT_EQ(sentSince(from, 0x12).size(), 1u) << "SEQ starts or stops the sequencer";
+    EXPECT_EQ(sentSince(from, 0x04).size(), 1u) << "RST resets";
+    state().selectOutputPort(0);
+    from = sim().receivedCount();
+    press(808);
+    press(809);
+    EXPECT_EQ(sim().receivedCount(), from);
+    state().selectOutputPort(1);
+
+    // FILE > About closes the splash, and opens the panel again.
+    answer = 3;
+    press(75);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.back(), juce::String("About"));
+    EXPECT_FALSE(window->isAboutShown());
+    press(75);
+    EXPECT_TRUE(window->isAboutShown());
+    EXPECT_TRUE(window->getLocalBounds().contains(window->aboutPanel()->getBoundsInParent()));
+    press(75);
+    EXPECT_FALSE(window->isAboutShown());
+
+    // The channel is kept with the settings; a second window of the instance shows it, with no splash.
+    EXPECT_EQ(state().settings[settingsfiles::channelField], juce::String("5"));
+    window.reset();
+    window = std::make_unique<MainComp>(&state());
+    EXPECT_FALSE(window->isAboutShown());
+    EXPECT_EQ(window->appBar().channelLabel().getText(), juce::String("Chan: 5"));
 }

@@ -167,12 +167,43 @@ TEST_F(KeyTest, AHeldKeyIsReleasedWhenTheReleaseNeverArrives)
     EXPECT_EQ(sent(), (std::vector<std::vector<juce::uint8>>{bytes({0x91, 43, 100}), bytes({0x81, 43, 0})}));
 }
 
+// Counts the repaints a component asks for, with no display: the framework tells a component's cached
+// image about every repaint of a visible component before anything else.
+struct RepaintCounter : juce::CachedComponentImage
+{
+    int requests = 0;
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++requests;
+        return false;
+    }
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        ++requests;
+        return false;
+    }
+    void releaseResources() override {}
+};
+
+// A press or a release is shown by the key's timer, not at once: the press asks for no repaint, the
+// timer asks for one, and what is then painted is the key's new state.
 TEST_F(KeyTest, KeysShowTheirStateAfterTheirTimers)
 {
     auto& k = pad().key(0);
+    ASSERT_TRUE(k.isVisible());
     const auto upImage = render(k);
+    auto* counter = new RepaintCounter;
+    k.setCachedComponentImage(counter); // owned by the key from here on
+    counter->requests = 0;               // setting it repaints once
+
     down(on(0));
-    EXPECT_FALSE(k.isDrawnPressed()) << "shown 20 ms later";
+    EXPECT_TRUE(k.showPending());
+    EXPECT_EQ(counter->requests, 0) << "a press alone repaints nothing";
+    k.timerCallback();
+    EXPECT_FALSE(k.showPending());
+    EXPECT_EQ(counter->requests, 1) << "the timer shows the press";
+    k.setCachedComponentImage(nullptr);
     const auto downImage = render(k);
     EXPECT_TRUE(k.isDrawnPressed());
     int differing = 0;
@@ -180,7 +211,21 @@ TEST_F(KeyTest, KeysShowTheirStateAfterTheirTimers)
         for (int x = 0; x < upImage.getWidth(); ++x)
             differing += upImage.getPixelAt(x, y) != downImage.getPixelAt(x, y) ? 1 : 0;
     EXPECT_GT(differing, 100);
+
+    counter = new RepaintCounter;
+    k.setCachedComponentImage(counter);
+    counter->requests = 0;
     up(on(0));
+    EXPECT_TRUE(k.showPending());
+    EXPECT_EQ(counter->requests, 0);
+    k.timerCallback();
+    EXPECT_EQ(counter->requests, 1) << "the timer shows the release";
+    k.setCachedComponentImage(nullptr);
+    const auto again = render(k);
+    EXPECT_FALSE(k.isDrawnPressed());
+    for (int y = 0; y < upImage.getHeight(); y += 7)
+        for (int x = 0; x < upImage.getWidth(); x += 3)
+            ASSERT_EQ(again.getPixelAt(x, y), upImage.getPixelAt(x, y)) << x << "," << y;
 }
 
 TEST_F(KeyTest, HitTestingFollowsTheKeysAtEveryScale)

@@ -386,7 +386,19 @@ TEST_F(PanelWindow, ProgressBoxShowsTheSlotAndOnlyItsCancelEndsTheTransfer)
     // Other widgets broadcasting meanwhile end nothing; a second start opens no second box.
     window->keyboard().sendChangeMessage();
     deliver(window->keyboard());
-    window->appBar().channelLabel().sendChangeMessage();
+    int menusShown = 0;
+    {
+        menus::ScopedShower shower(
+            [&menusShown](juce::PopupMenu&&, juce::Component*, menus::Result r)
+            {
+                ++menusShown;
+                r(0);
+            });
+        auto& channel = window->appBar().channelLabel();
+        channel.mouseDown(mouse(channel, 5, 5));
+        deliver(channel);
+    }
+    EXPECT_EQ(menusShown, 1) << "the channel label still answers";
     EXPECT_TRUE(state().transferActive.load());
     window->startTransfer(0, 1);
     EXPECT_EQ(window->progressBox(), box);

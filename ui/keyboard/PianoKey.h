@@ -36,6 +36,8 @@ public:
 
     bool isPressed() const { return pressed; }
     bool isDrawnPressed() const { return drawnPressed; }
+    /** True while the key waits for its timer to show a new state. */
+    bool showPending() const { return isTimerRunning(); }
     int soundingNote() const { return note; }
     int getVelocitySent() const { return velocitySent; }
     int getKind() const { return kind; }

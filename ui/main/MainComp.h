@@ -107,6 +107,7 @@ public:
     void showAbout(int timeoutMs);
     void closeAbout();
     bool isAboutShown() const { return about != nullptr; }
+    AboutPanel* aboutPanel() const { return about.get(); }
 
     // Library (MainCompLibrary.cpp) ----------------------------------------------------------------
     void toggleBankBrowser();

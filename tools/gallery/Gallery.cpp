@@ -1,7 +1,9 @@
-// Writes the gallery pictures into the build folder: every skin image (gallery_skin.png) and every
-// widget on its panels at display scales 1.0 and 0.6 (gallery_widgets_1.0.png, gallery_widgets_0.6.png),
-// plus the overlays (gallery_overlays.png) and a mock-up of the keyboard strip (gallery_keyboard.png). They
-// are for looking at; the test checks only that they were written.
+// The gallery: a tool that writes pictures into the build folder for a person to look at, never run
+// as a test. Every skin image (gallery_skin.png) and every widget on its panels at display scales 1.0
+// and 0.6 (gallery_widgets_1.0.png, gallery_widgets_0.6.png), plus the overlays (gallery_overlays.png)
+// and a mock-up of the keyboard strip (gallery_keyboard.png). It shares the tests' helpers, so it is
+// built beside them on request: cmake --build build/release --target zentak_gallery, then run
+// build/release/tests/zentak_gallery. Message thread only.
 #include "WidgetTestSupport.h"
 
 #include "SkinData.h"
