@@ -506,7 +506,7 @@ TEST_P(PluginInHost, EditorOpensAtTheSizeForTheScreen)
     pumpMessages(200);
     EXPECT_EQ(editor->getWidth(), expected.x) << "screen " << display->userArea.toString();
     EXPECT_EQ(editor->getHeight(), expected.y);
-    editor.reset();
+    closeEditor(editor, GetParam());
     pumpMessages(20);
 }
 
@@ -524,7 +524,7 @@ TEST_P(PluginInHost, EditorOpensAndClosesAHundredTimes)
         if (round == 0)
             firstSize = {editor->getWidth(), editor->getHeight()};
         EXPECT_EQ(juce::Point<int>(editor->getWidth(), editor->getHeight()), firstSize) << "round " << round;
-        editor.reset();
+        closeEditor(editor, GetParam());
         keepXErrorsHarmless();
         EXPECT_EQ(plugin.instance->getActiveEditor(), nullptr);
     }
@@ -545,7 +545,7 @@ TEST_P(PluginInHost, EditorOpensAndClosesTwoHundredTimesWithNoWait)
         ASSERT_NE(editor, nullptr) << "round " << round;
         editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible(true);
-        editor.reset();
+        editor.reset(); // no turn of the message loop since it opened: nothing of it can be pending
         ASSERT_EQ(plugin.instance->getActiveEditor(), nullptr) << "round " << round;
         if (round % 2 == 1)
             pumpMessages(round % 20 == 1 ? 5 : 1);
@@ -559,7 +559,7 @@ TEST_P(PluginInHost, EditorOpensAndClosesTwoHundredTimesWithNoWait)
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.instance->createEditorIfNeeded());
     ASSERT_NE(editor, nullptr);
     EXPECT_GT(editor->getWidth(), 0);
-    editor.reset();
+    closeEditor(editor, GetParam());
     pumpMessages(20);
 }
 
@@ -586,12 +586,12 @@ TEST_P(PluginInHost, EditorResizeByTheHostStopsAtItsLimitsAndTakesTheSixSizes)
     EXPECT_EQ(resizeTo(3000, 2000), juce::Point<int>(1928, 1030)) << "above the maximum";
     for (const auto& s : editorSizes)
         EXPECT_EQ(resizeTo(s.width, s.height), juce::Point<int>(s.width, s.height));
-    editor.reset();
+    closeEditor(editor, GetParam());
     pumpMessages(20);
 }
 
 // Shared by the two device checks: a short session of everything a host does at once.
-static void runASession(HostedPlugin& plugin)
+static void runASession(HostedPlugin& plugin, Format format)
 {
     auto& p = *plugin.instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor(p.createEditorIfNeeded());
@@ -618,14 +618,14 @@ static void runASession(HostedPlugin& plugin)
     params[10]->setValue(0.5f);
     pumpMessages(300);
     EXPECT_NEAR(params[10]->getValue(), 0.5f, 0.5f / 127.0f);
-    editor.reset();
+    closeEditor(editor, format);
     p.releaseResources();
     pumpMessages(20);
 }
 
 TEST_P(PluginInHost, StableWithNoMidiDeviceAtAll)
 {
-    runASession(plugin);
+    runASession(plugin, GetParam());
     EXPECT_FALSE(pluginChunkIn(GetParam(), plugin.state()).isEmpty());
 }
 
@@ -635,7 +635,7 @@ TEST_P(PluginInHost, StableWithTheSimulatorChosenAsTheDevice)
     choosePluginMidiDevices("Evolver Simulator", "Evolver Simulator");
     plugin = loadPlugin(GetParam());
     ASSERT_NE(plugin.instance, nullptr) << plugin.error;
-    runASession(plugin);
+    runASession(plugin, GetParam());
     EXPECT_FALSE(pluginChunkIn(GetParam(), plugin.state()).isEmpty());
     plugin.instance.reset();
     choosePluginMidiDevices({}, {});

@@ -154,6 +154,27 @@ void pumpMessages(int milliseconds)
     keepXErrorsHarmless();
 }
 
+void closeEditor(std::unique_ptr<juce::AudioProcessorEditor>& editor, Format format)
+{
+    if (editor != nullptr && format == Format::lv2)
+    {
+        // Hidden at once, as a host's close looks to the user; deleted once the plug-in's window has
+        // stopped changing (the framework drives the plug-in's interface from a 60 Hz timer, so two
+        // of its turns) and every callback posted until then has run. Messages run in the order they
+        // were posted: once a marker has run, so has every callback posted before it.
+        editor->setVisible(false);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(40);
+        for (int round = 0; round < 3; ++round)
+        {
+            auto done = std::make_shared<bool>(false);
+            juce::MessageManager::callAsync([done] { *done = true; });
+            for (int turn = 0; turn < 1000 && !*done; ++turn)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        }
+    }
+    editor.reset();
+}
+
 void fillSignal(juce::AudioBuffer<float>& buffer, int seed)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)

@@ -55,6 +55,14 @@ void keepXErrorsHarmless();
 /** Runs the message loop for the given time, so the plug-in's and the host's messages are handled. */
 void pumpMessages(int milliseconds);
 
+/** Closes an editor the way a host on this framework must (message thread). The framework's LV2
+    hosting embeds the plug-in's window in a component that, when that window is configured, posts a
+    callback holding a plain pointer to itself; deleting the component before the callback has run
+    makes it run on freed memory in the host, whatever the plug-in does. So for LV2 the callbacks
+    already posted run first (a turn of the message loop that ends as soon as they have), then the
+    editor is deleted. Other formats close at once. */
+void closeEditor(std::unique_ptr<juce::AudioProcessorEditor>& editor, Format format);
+
 /** Stereo test signal: a different ramp per channel and per block, never silence. */
 void fillSignal(juce::AudioBuffer<float>& buffer, int seed);
 
