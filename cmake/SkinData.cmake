@@ -3,6 +3,7 @@
 
 set(ZENTAK_WIDGET_SOURCES
     ui/widgets/SkinImage.cpp
+    ui/widgets/ScaledImages.cpp
     ui/widgets/SkinLook.cpp
     ui/widgets/StsResor.cpp
     ui/widgets/WavePicture.cpp

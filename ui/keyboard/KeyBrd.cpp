@@ -1,4 +1,5 @@
 #include "KeyBrd.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "ui/widgets/SkinImage.h"
 
@@ -85,11 +86,12 @@ void KeyBrd::paint(juce::Graphics& g)
     g.fillAll(juce::Colour(0xff111214));
     g.setOpacity(1.0f);
     // The handle bar: the 100 x 22 source is cut to the 20 rows the image has.
-    g.drawImage(keyboardBar, 0, 0, (int)(1607.0f * s), (int)(20.0f * s * 20.0f / 22.0f), 0, 0, 100, 20);
+    scaledimages::draw(g, keyboardBar, 0, 0, (int)(1607.0f * s), (int)(20.0f * s * 20.0f / 22.0f), 0, 0, 100,
+                       20);
     g.setOpacity(0.484f);
     for (float x : {72.0f, 132.0f})
-        g.drawImage(keyGlow, (int)(x * s), (int)(29.0f * s), (int)(168.0f * s * 0.56f),
-                    (int)(257.0f * s * 0.56f), 0, 0, 168, 291);
+        scaledimages::draw(g, keyGlow, (int)(x * s), (int)(29.0f * s), (int)(168.0f * s * 0.56f),
+                           (int)(257.0f * s * 0.56f), 0, 0, 168, 291);
     g.setOpacity(1.0f);
     skin->paintKeyboardShadow(g, s, 0, (int)(242.0f * s));
 }

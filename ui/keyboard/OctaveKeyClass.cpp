@@ -1,4 +1,5 @@
 #include "OctaveKeyClass.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "ui/widgets/SkinImage.h"
 
@@ -63,7 +64,8 @@ void OctaveKeyClass::paint(juce::Graphics& g)
 {
     const float t = scale;
     g.setOpacity(1.0f);
-    g.drawImage(strip, 0, 0, (int)(269.0f * t), (int)(18.0f * t), 0, 0, strip.getWidth(), strip.getHeight());
+    scaledimages::draw(g, strip, 0, 0, (int)(269.0f * t), (int)(18.0f * t), 0, 0, strip.getWidth(),
+                       strip.getHeight());
     g.setColour(juce::Colour(0x66000000));
     g.fillRect(juce::jmax(0.0f, (float)keyX(firstNote + span) * t), 0.0f, (float)juce::roundToInt(270.0f * t),
                18.0f * t);

@@ -1,4 +1,5 @@
 #include "PianoKey.h"
+#include "ui/widgets/ScaledImages.h"
 
 namespace zentak
 {
@@ -79,11 +80,11 @@ void PianoKey::paint(juce::Graphics& g)
     if (kind == white)
         g.fillAll(juce::Colour(0xff111214));
     if (kind == white)
-        g.drawImage(pressed ? images.whiteKeyDown : images.whiteKey, 0, 0, (int)(25.0f * scale),
-                    (int)(152.0f * scale), 0, 0, 25, 152);
+        scaledimages::draw(g, pressed ? images.whiteKeyDown : images.whiteKey, 0, 0, (int)(25.0f * scale),
+                           (int)(152.0f * scale), 0, 0, 25, 152);
     else
-        g.drawImage(pressed ? images.blackKeyDown : images.blackKey, 0, 0, (int)(16.0f * scale),
-                    (int)(100.0f * scale), 0, 0, 16, 100);
+        scaledimages::draw(g, pressed ? images.blackKeyDown : images.blackKey, 0, 0, (int)(16.0f * scale),
+                           (int)(100.0f * scale), 0, 0, 16, 100);
     drawnPressed = pressed;
 }
 } // namespace zentak

@@ -1,4 +1,5 @@
 #include "EditorPanel.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "ui/widgets/SkinImage.h"
 
@@ -26,8 +27,9 @@ constexpr int arrowsDown[][2] = {{471, 396}, {1283, 396}};
 void drawImageAt(juce::Graphics& g, const juce::Image& image, int x, int y, float s)
 {
     if (image.isValid())
-        g.drawImage(image, scaled((float)x, s), scaled((float)y, s), scaled((float)image.getWidth(), s),
-                    scaled((float)image.getHeight(), s), 0, 0, image.getWidth(), image.getHeight());
+        scaledimages::draw(g, image, scaled((float)x, s), scaled((float)y, s),
+                           scaled((float)image.getWidth(), s), scaled((float)image.getHeight(), s), 0, 0,
+                           image.getWidth(), image.getHeight());
 }
 } // namespace
 
@@ -65,8 +67,8 @@ void EditorPanel::paint(juce::Graphics& g)
     const auto draw = [&](const juce::Image& image, int x, int y, int w, int h)
     {
         if (image.isValid())
-            g.drawImage(image, scaled((float)x, s), scaled((float)y, s), scaled((float)w, s),
-                        scaled((float)h, s), 0, 0, image.getWidth(), image.getHeight());
+            scaledimages::draw(g, image, scaled((float)x, s), scaled((float)y, s), scaled((float)w, s),
+                               scaled((float)h, s), 0, 0, image.getWidth(), image.getHeight());
     };
     draw(swoosh, 355, 160, 283, 224);
     draw(makerLogo, 459, 250, 137, 40);

@@ -1,4 +1,5 @@
 #include "Envel.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "SkinImage.h"
 
@@ -195,14 +196,13 @@ void Envel::paint(juce::Graphics& g)
 {
     const float s = scale;
     g.setOpacity(1.0f);
-    g.drawImageTransformed(screenImage.getClippedImage({0, 0, 226, 82}),
-                           juce::AffineTransform::scale(s, 73.0f * s / 82.0f));
+    const int w = juce::roundToInt(226.0f * s), h = juce::roundToInt(73.0f * s);
+    scaledimages::draw(g, screenImage, 0, 0, w, h, 0, 0, 226, 82);
     g.setColour(juce::Colour(0xff5f4405));
     g.fillPath(outline);
     g.setColour(juce::Colour(0xffc9910e));
     g.strokePath(outline, juce::PathStrokeType(1.1f));
     g.setOpacity(0.3f);
-    g.drawImageTransformed(glassImage.getClippedImage({0, 0, 218, 73}),
-                           juce::AffineTransform::scale(226.0f * s / 218.0f, s));
+    scaledimages::draw(g, glassImage, 0, 0, w, h, 0, 0, 218, 73);
 }
 } // namespace zentak

@@ -1,4 +1,5 @@
 #include "LCD_Comp.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "SkinImage.h"
 
@@ -57,7 +58,7 @@ void LCD_Comp::paint(juce::Graphics& g)
     const float s = scale;
     auto px = [s](float v) { return (int)(v * s); };
     g.setOpacity(1.0f);
-    g.drawImage(lcdPanel, 0, 0, px(182), px(45), 0, 0, 182, 45);
+    scaledimages::draw(g, lcdPanel, 0, 0, px(182), px(45), 0, 0, 182, 45);
     g.setColour(juce::Colour(0xff000e62));
     g.setFont(juce::Font("Arial", 13.0f * s, juce::Font::plain));
     g.drawText(slotText, px(15), px(7), px(104), px(14), juce::Justification::left, true);

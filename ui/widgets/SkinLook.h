@@ -2,7 +2,7 @@
 // every text of the skin asks for "Arial", which resolves here to the Liberation Sans faces compiled
 // into the plug-in (metrically the same as Arial), so text is laid out identically on every machine.
 // The framework asks the default look-and-feel for typefaces; StsResor installs this one as the
-// default while the skin is in use. Message thread.
+// default while the skin is in use. The faces are made once for the process and shared. Message thread.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

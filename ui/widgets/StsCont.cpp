@@ -1,4 +1,5 @@
 #include "StsCont.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "SkinImage.h"
 #include "WavePicture.h"
@@ -252,10 +253,10 @@ void StsCont::paintText(juce::Graphics& g, const juce::String& text, juce::uint3
 void StsCont::paintValueBox(juce::Graphics& g, int box, int barSourceWidth, bool sheen)
 {
     g.setOpacity(1.0f);
-    g.drawImage(valueBar, 0, 0, px((float)box), px(16), 0, 0, barSourceWidth, 18);
-    g.drawImage(valueEndCap, px((float)(box - 14)), 0, px(14), px(16), 0, 0, 14, 18);
+    scaledimages::draw(g, valueBar, 0, 0, px((float)box), px(16), 0, 0, barSourceWidth, 18);
+    scaledimages::draw(g, valueEndCap, px((float)(box - 14)), 0, px(14), px(16), 0, 0, 14, 18);
     if (sheen)
-        g.drawImage(valueSheen, 0, 0, px((float)box), px(16), 0, 0, 100, 17);
+        scaledimages::draw(g, valueSheen, 0, 0, px((float)box), px(16), 0, 0, 100, 17);
 }
 
 void StsCont::paintLed(juce::Graphics& g, int x, float ellipseWidth)
@@ -263,7 +264,7 @@ void StsCont::paintLed(juce::Graphics& g, int x, float ellipseWidth)
     if (value != 0 && value != 1)
         return;
     g.setOpacity(1.0f);
-    g.drawImage(ledSwitchStrip, px((float)x), 0, px(37), px(20), value == 0 ? 0 : 36, 0, 37, 20);
+    scaledimages::draw(g, ledSwitchStrip, px((float)x), 0, px(37), px(20), value == 0 ? 0 : 36, 0, 37, 20);
     if (value == 1)
     {
         g.setColour(juce::Colour(0x33814141));
@@ -304,7 +305,7 @@ void StsCont::paint(juce::Graphics& g)
         break;
     case waveSelector:
         paintValueBox(g, designWidth, designWidth - 1, false);
-        g.drawImage(waveOverlay, 0, 0, px(w), px(16), 0, 0, 62, 26);
+        scaledimages::draw(g, waveOverlay, 0, 0, px(w), px(16), 0, 0, 62, 26);
         paintText(g, valueText, 0xffe1ab5a, 12, {0, 0, 62, 16}, centred);
         if (waveSource != nullptr)
         {
@@ -314,8 +315,8 @@ void StsCont::paint(juce::Graphics& g)
         break;
     case knob:
         g.setOpacity(1.0f);
-        g.drawImage(knobFilm, px((float)(designWidth / 2 - 15)), 0, px(50), px(50), knobFrame * 58, 0, 56,
-                    56);
+        scaledimages::draw(g, knobFilm, px((float)(designWidth / 2 - 15)), 0, px(50), px(50), knobFrame * 58,
+                           0, 56, 56);
         // Value and caption sit higher than a plain centring in the 66-pixel box would put
         // them, so the caption's descenders (Frequency, Velocity, Grunge) stay inside the control.
         paintText(g, valueText, 0xffeeeeee, 11, {0, 6, w, 66}, centred);

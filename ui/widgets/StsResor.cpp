@@ -1,4 +1,5 @@
 #include "StsResor.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "SkinImage.h"
 
@@ -44,7 +45,7 @@ void StsResor::paintPanel(juce::Graphics& g, const Scheme& scheme, float s, int 
     {
         for (int y = 0; (float)y < high;)
         {
-            g.drawImage(scheme.texture, x, y, tile, tile, 0, 0, 100, 100);
+            scaledimages::draw(g, scheme.texture, x, y, tile, tile, 0, 0, 100, 100);
             const int next = (int)((float)y + 99.0f * s);
             if (next <= y)
                 break;
@@ -70,10 +71,10 @@ void StsResor::paintPanel(juce::Graphics& g, const Scheme& scheme, float s, int 
     g.setOpacity(1.0f);
     const int c = (int)(20.0f * s);
     const int cx = (int)((float)(w - 20) * s), cy = (int)((float)(h - 20) * s);
-    g.drawImage(scheme.topLeft, 0, 0, c, c, 0, 0, 20, 20);
-    g.drawImage(scheme.topRight, cx, 0, c, c, 0, 0, 20, 20);
-    g.drawImage(scheme.bottomLeft, 0, cy, c, c, 0, 0, 20, 20);
-    g.drawImage(scheme.bottomRight, cx, cy, c, c, 0, 0, 20, 20);
+    scaledimages::draw(g, scheme.topLeft, 0, 0, c, c, 0, 0, 20, 20);
+    scaledimages::draw(g, scheme.topRight, cx, 0, c, c, 0, 0, 20, 20);
+    scaledimages::draw(g, scheme.bottomLeft, 0, cy, c, c, 0, 0, 20, 20);
+    scaledimages::draw(g, scheme.bottomRight, cx, cy, c, c, 0, 0, 20, 20);
 
     g.setColour(juce::Colour(0xffe4e4e4));
     g.drawRoundedRectangle(2.0f * s, 2.0f * s, (float)(w - 4) * s, (float)(h - 4) * s, 10.0f * s, 2.0f * s);
@@ -105,6 +106,7 @@ void StsResor::paintKeyboardShadow(juce::Graphics& g, float s, int x, int width)
     if (c < 1)
         c = 10;
     g.setColour(juce::Colours::black.withAlpha((juce::uint8)199));
-    g.drawImage(keyboardShadow, (int)((float)x * s), (int)(20.0f * s), c, (int)(40.0f * s), 0, 0, c, 78);
+    scaledimages::draw(g, keyboardShadow, (int)((float)x * s), (int)(20.0f * s), c, (int)(40.0f * s), 0, 0, c,
+                       78);
 }
 } // namespace zentak

@@ -1,4 +1,5 @@
 #include "WheelCnt.h"
+#include "ui/widgets/ScaledImages.h"
 
 #include "SkinImage.h"
 
@@ -83,6 +84,7 @@ void WheelCnt::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDet
 void WheelCnt::paint(juce::Graphics& g)
 {
     g.setOpacity(1.0f);
-    g.drawImage(wheelFilm, 0, 0, (int)(31.0f * scale), (int)(112.0f * scale), frame * 31, 0, 31, 112);
+    scaledimages::draw(g, wheelFilm, 0, 0, (int)(31.0f * scale), (int)(112.0f * scale), frame * 31, 0, 31,
+                       112);
 }
 } // namespace zentak
