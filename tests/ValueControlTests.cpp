@@ -316,6 +316,49 @@ TEST_F(ControlTest, LedSwitchPaintsItsStateAndTheBackgroundSnapshot)
     }
 }
 
+// A caption kept in the background follows every change that moves it: a control painted at one scale
+// and then at another, or given a new background, paints exactly as one that never painted before.
+TEST_F(ControlTest, CaptionsKeptInTheBackgroundFollowScaleAndBackground)
+{
+    juce::Image patch(juce::Image::RGB, 200, 100, true);
+    patch.clear(patch.getBounds(), juce::Colour(0xff1f3b74));
+    juce::Image other = patch.createCopy();
+    other.clear({0, 0, 200, 50}, juce::Colour(0xff304020));
+    for (const int kind : {(int)StsCont::knob, (int)StsCont::ledSwitch, (int)StsCont::compactSelector})
+    {
+        SCOPED_TRACE(kind);
+        const float h = kind == StsCont::knob ? 66.0f : 18.0f;
+        auto fresh = [&](float s, const juce::Image& background)
+        {
+            StsCont d;
+            d.setup(7, "Cutoff", 0, 127, kind, 40);
+            d.setDesignBounds(10, 20, 120, h);
+            d.setDisplayScale(s);
+            d.setBackgroundImage(background);
+            d.showValue(64, "64");
+            return render(d);
+        };
+        make(kind, 0, 127, 120, h, 40, 64);
+        c.setBackgroundImage(patch);
+        const auto first = render(c);
+        EXPECT_GT(countInk(first, first.getBounds(), 0.2f, 0.4f), 20) << "the caption is drawn";
+        for (const auto& [s, background] :
+             {std::pair{0.6f, &patch}, std::pair{0.6f, &other}, std::pair{1.0f, &other}})
+        {
+            if (c.getScale() != s)
+                c.setDisplayScale(s);
+            c.setBackgroundImage(*background);
+            const auto again = render(c), expected = fresh(s, *background);
+            ASSERT_EQ(again.getBounds(), expected.getBounds());
+            int differing = 0;
+            for (int y = 0; y < again.getHeight(); ++y)
+                for (int x = 0; x < again.getWidth(); ++x)
+                    differing += again.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "scale " << s;
+        }
+    }
+}
+
 TEST_F(ControlTest, WaveSelectorDrawsTheShapeUnderItsBox)
 {
     WaveBank waves; // all shapes silent: the line runs at y = 32768 · 0.000275 + 4 = 13

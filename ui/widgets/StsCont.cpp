@@ -20,6 +20,7 @@ void StsCont::setup(int parameter, const juce::String& caption, int minimumValue
 {
     parameterNumber = parameter;
     label = caption;
+    captioned = {};
     minimum = minimumValue;
     maximum = maximumValue;
     kind = controlKind;
@@ -70,6 +71,7 @@ void StsCont::setDesignBounds(float x, float y, float width, float height)
 void StsCont::setDisplayScale(float s)
 {
     scale = s;
+    captioned = {};
     setBounds((int)(designX * s), (int)(designY * s), (int)(designW * s), (int)(designH * s));
 }
 
@@ -85,6 +87,7 @@ void StsCont::setBackgroundImage(const juce::Image& image)
     if (getWidth() < 1 || getHeight() < 1)
         return;
     hasBackground = true;
+    captioned = {};
     setOpaque(true);
     background = juce::Image(juce::Image::ARGB, getWidth(), getHeight(), true);
     juce::Graphics g(background);
@@ -272,13 +275,57 @@ void StsCont::paintLed(juce::Graphics& g, int x, float ellipseWidth)
     }
 }
 
+bool StsCont::captionStandsApart() const
+{
+    // The knob's picture ends above its caption, a switch's light left of it; a centred switch's caption
+    // lies partly under its light, so it is drawn after the light on every paint.
+    return kind == knob || kind == ledSwitch || kind == compactSelector;
+}
+
+void StsCont::paintCaption(juce::Graphics& g)
+{
+    const float w = (float)designWidth, h = (float)designHeight, box = (float)boxWidth;
+    switch (kind)
+    {
+    case compactSelector:
+        paintText(g, label, 0xffdadada, 12, {box + 5, -1, w, h}, juce::Justification::topLeft);
+        break;
+    case knob:
+        paintText(g, label, 0xffdadada, 12, {0, 16, w, 66}, juce::Justification::centred);
+        break;
+    case ledSwitch:
+        paintText(g, label, 0xffdadada, 12, {36, 0, w, h}, juce::Justification::topLeft);
+        break;
+    case centredLedSwitch:
+        paintText(g, label, 0xffdadada, 12, {0, 8, w, h},
+                  juce::Justification::centred); // descenders stay inside
+        break;
+    default:
+        break;
+    }
+}
+
 void StsCont::paint(juce::Graphics& g)
 {
     const float w = (float)designWidth, h = (float)designHeight, box = (float)boxWidth;
     const auto centred = juce::Justification::centred;
-    const auto topLeft = juce::Justification::topLeft;
 
-    if (hasBackground)
+    // A caption that stands apart from the value is drawn once into the background (at this size and
+    // scale) and copied with it on every repaint after that.
+    const bool captionInBackground = hasBackground && !fillsBackground && captionStandsApart() &&
+                                     background.getWidth() == px(w) && background.getHeight() == px(h);
+    if (captionInBackground)
+    {
+        if (!captioned.isValid())
+        {
+            captioned = background.createCopy();
+            juce::Graphics cg(captioned);
+            paintCaption(cg);
+        }
+        g.setOpacity(1.0f);
+        g.drawImageAt(captioned, 0, 0);
+    }
+    else if (hasBackground)
     {
         g.setOpacity(1.0f);
         g.drawImage(background, 0, 0, px(w), px(h), 0, 0, background.getWidth(), background.getHeight());
@@ -296,7 +343,6 @@ void StsCont::paint(juce::Graphics& g)
     case compactSelector:
         paintValueBox(g, boxWidth, boxWidth - 1, true);
         paintText(g, valueText, 0xffb6fffd, 12, {0, 0, box, 16}, centred);
-        paintText(g, label, 0xffdadada, 12, {box + 5, -1, w, h}, topLeft);
         break;
     case narrowSelector:
         paintValueBox(g, boxWidth, 200, false);
@@ -320,18 +366,17 @@ void StsCont::paint(juce::Graphics& g)
         // Value and caption sit higher than a plain centring in the 66-pixel box would put
         // them, so the caption's descenders (Frequency, Velocity, Grunge) stay inside the control.
         paintText(g, valueText, 0xffeeeeee, 11, {0, 6, w, 66}, centred);
-        paintText(g, label, 0xffdadada, 12, {0, 16, w, 66}, centred);
         break;
     case ledSwitch:
         paintLed(g, 0, 37);
-        paintText(g, label, 0xffdadada, 12, {36, 0, w, h}, topLeft);
         break;
     case centredLedSwitch:
         paintLed(g, (designWidth - 37) / 2, 36);
-        paintText(g, label, 0xffdadada, 12, {0, 8, w, h}, centred); // descenders stay inside
         break;
     default:
         break;
     }
+    if (!captionInBackground)
+        paintCaption(g);
 }
 } // namespace zentak

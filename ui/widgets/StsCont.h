@@ -96,9 +96,14 @@ private:
     void paintText(juce::Graphics& g, const juce::String& text, juce::uint32 colour, float size,
                    juce::Rectangle<float> r, juce::Justification j);
     void paintLed(juce::Graphics& g, int x, float ellipseWidth);
+    /** True when the caption shares no pixels with what the value draws, so it can be drawn once into
+        the background: knobs, switches with the light at the left and compact selectors. */
+    bool captionStandsApart() const;
+    void paintCaption(juce::Graphics& g);
 
     bool hasBackground = false;
     juce::Image background;
+    juce::Image captioned; // the background with the caption drawn on it, made at the first paint
     juce::String label;
     float designX = 0, designY = 0, designW = 0, designH = 0;
     juce::Image knobFilm, valueBar, valueEndCap, valueSheen, waveOverlay, ledSwitchStrip;
