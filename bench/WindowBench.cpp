@@ -1,7 +1,10 @@
 // Cost of the window on the message thread: opening it (construction, layout and the first paint of
 // the whole page) and showing a whole new sound on every control, which happens on every program
-// change. Goals: opening well under 150 ms, a whole refresh under 5 ms, so a host never stutters when
-// the editor opens or a program is chosen.
+// change. Goals, within a display frame at 60 Hz: opening with its first full paint at most 16 ms, and
+// a whole refresh of a new program with its full repaint at the design size at most 8 ms, so a host
+// never stutters when the editor opens or a program is chosen. The loop opens the window again and
+// again in one process, as a host does; the very first window of a process also loads the glyphs of
+// the embedded faces.
 #include "plugin/ZentakAudioProcessor.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "ui/main/MainComp.h"
