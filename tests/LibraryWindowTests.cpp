@@ -136,6 +136,18 @@ struct LibraryWindow : ::testing::Test
         }
         window->handleUpdateNowIfNeeded();
     }
+    /** Settles until done() holds, for two seconds at most; false if it never did. */
+    bool settleUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400; ++i)
+        {
+            settle();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
 
     /** A click on a text button, as the framework reports it. */
     void click(StsBut& b)
@@ -612,4 +624,45 @@ TEST_F(LibraryWindow, CancelledReceiveKeepsWhatArrivedAndTheRest)
         const auto now = slot(1, s);
         ASSERT_TRUE(std::equal(now.begin() + 192, now.end(), old[(size_t)s].begin() + 192)) << s;
     }
+}
+
+// Every message of the instrument that changes a bank the browser lists refreshes the list: a name,
+// and a program in either dump form (here seen through the category the browser lists). Sent by the
+// simulator on its own, outside any receive, as a user storing on the instrument's panel does.
+TEST_F(LibraryWindow, EveryMessageThatChangesABankRefreshesTheList)
+{
+    for (int b = 0; b < 3; ++b)
+        for (int s = 0; s < 128; ++s)
+            setCategory(b, s, 0, "Filler " + juce::String(s));
+    window->runCommand(99);
+    click(browser().categoryButton(20));
+    ASSERT_EQ(list().rowCount, 0);
+
+    std::uint8_t record[192] = {};
+    const struct
+    {
+        const char* road;
+        std::function<void(EvolverSimulator&)> send;
+        int slot;
+    } roads[] = {
+        {"program dump (0x02)", [](EvolverSimulator& sim) { sim.sendProgram(0x02, 0, 6); }, 6},
+        {"second dump form (0x0A)", [](EvolverSimulator& sim) { sim.sendProgram(0x0A, 0, 9); }, 9},
+    };
+    int listed = 0;
+    for (const auto& road : roads)
+    {
+        record[117] = 20; // the category the browser lists
+        sim().setProgram(0, road.slot, record, "Road " + juce::String(road.slot));
+        road.send(sim());
+        ASSERT_TRUE(settleUntil([&] { return list().rowCount == listed + 1; })) << road.road;
+        ++listed;
+        EXPECT_EQ(list().rowSlot(listed - 1), road.slot) << road.road;
+    }
+
+    // A name: the bank's list shows it at once.
+    click(browser().bankButton(0));
+    ASSERT_EQ(list().getFillMode(), 0);
+    sim().setProgram(0, 4, record, "Named On Panel");
+    sim().sendName(0, 4);
+    ASSERT_TRUE(settleUntil([&] { return list().rowName(4).trimEnd() == "Named On Panel"; }));
 }
