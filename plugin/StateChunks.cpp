@@ -54,6 +54,7 @@ bool readBank(MidiCntrState& state, const void* data, int size)
         if (program >= 0 && program < 128)
             state.currentHostProgram.store(program);
         host.setEdit(section + 19, 208);
+        state.noteReplacement(MidiCntrState::replacedByRestore);
         state.editRecordReplaced();
         state.markEditRestored();
         state.recallRestoredEdit(); // the instrument gets the sound the project saved
@@ -80,7 +81,10 @@ bool readProgram(MidiCntrState& state, const void* data, int size)
     auto& host = state.hostBank();
     host.setSlot(state.currentHostProgram.load(), record, 208);
     host.setEdit(record, 208);
-    state.loadHostProgram();
+    // The host program now holds the record: it is the edit record, restored by the host.
+    state.forgetRestoredEdit();
+    state.noteReplacement(MidiCntrState::replacedByRestore);
+    state.editRecordReplaced();
     state.markEditRestored();
     state.recallRestoredEdit();
     return true;

@@ -65,6 +65,7 @@ MidiCntrState::MidiCntrState(MidiCntrStateOptions options)
 
     hostProgramBank = std::make_unique<Bank_Program>("Program Bank");
     hostProgramBank->initialise();
+    historyBase = hostProgramBank->getEdit();
 
     touchedParameters.reserve(params::tableSize);
     relay.addChangeListener(this);
@@ -146,6 +147,7 @@ std::vector<int> MidiCntrState::takePendingCodes()
 
 void MidiCntrState::deliverPendingWakes()
 {
+    settleHistory();
     if (editReplacedPending.exchange(false) && hostNotifier != nullptr)
         hostNotifier->hostValuesReplaced();
     if (editSendPending.exchange(false))

@@ -19,6 +19,7 @@
 //   MidiCntrStateSend.cpp      the edit record, program writes and the recall sent to the instrument
 //   MidiCntrStateSendJob.cpp   the send job: writes and transmits, their read-back and report
 //   MidiCntrStateFiles.cpp     settings, port settings, the library file, opening the ports
+//   MidiCntrStateHistory.cpp   the edit history: recording steps, undo and redo
 #pragma once
 
 #include "HandlerComp.h"
@@ -31,6 +32,7 @@
 #include "RequestBook.h"
 #include "SendReport.h"
 #include "SysexAssembler.h"
+#include "editing/EditHistory.h"
 #include "library/Bank_Combo.h"
 #include "library/Bank_Program.h"
 #include "library/WaveBank.h"
@@ -85,7 +87,10 @@ public:
     // Programs ---------------------------------------------------------------------------------
     void selectProgram(int bank, int slot, bool toSynth, bool toHost);
     void loadHostProgram();
-    void storeProgram(bool intoBank, int bank, int slot, const juce::MemoryBlock& record);
+    /** Stores record into a bank slot, or (intoBank false; message thread) makes it the edit record as
+        one history step named label ("Paste", "Loaded …"; empty: "Sound replaced"). */
+    void storeProgram(bool intoBank, int bank, int slot, const juce::MemoryBlock& record,
+                      const juce::String& label = {});
     void checkConnection();
 
     // Host notifications -------------------------------------------------------------------------
@@ -121,8 +126,25 @@ public:
     /** True when program is the current host program and the restored edit record still stands. */
     bool keepsRestoredEdit(int program);
     void forgetRestoredEdit() { restoredEditPending.store(false); }
-    /** Announces that the edit record was replaced as a whole: posts code and tells the host. */
+    /** Announces that the edit record was replaced as a whole: posts code and tells the host. The
+        history records it as one step (at once on the message thread, else at its next turn). */
     void editRecordReplaced(int code = CS_EDIT_BUFFER_LOADED);
+    /** What the next replacement of the edit record is, for its history label (any thread, before
+        editRecordReplaced): a program of a bank, a host program, received from the instrument, or
+        restored by the host. */
+    enum ReplacementSource
+    {
+        replacedOther = 0,
+        replacedByProgram = 1,
+        replacedByHostProgram = 2,
+        replacedByReceive = 3,
+        replacedByRestore = 4,
+        replacedByLabel = 5
+    };
+    void noteReplacement(int source, int bank = 0, int slot = 0)
+    {
+        replacementSource.store(source | (bank << 8) | (slot << 16));
+    }
     /** Drops a pending "values replaced" telling of the host (any thread): for a replacement the host
         itself made and reads back by its own protocol, where a telling delivered later could carry
         a value the host set in between over what it restored. */
@@ -261,6 +283,25 @@ public:
     /** Banks and wave shapes from a data image, or from factory set 1 when it is not 145408 bytes. */
     void fillBanks(const juce::MemoryBlock& image);
 
+    // Edit history (message thread) ----------------------------------------------------------------
+    // Every change of the sound the user can take back is a step: one per gesture of the screen or
+    // the instrument's panel (overlapping gestures make one step), one per replacement of the edit
+    // record (a program loaded, received, pasted, loaded from a file, restored by the host). Host
+    // automation is the host's own history and is not recorded. The history lives as long as this
+    // state, so closing and reopening the window keeps it.
+    /** Takes back the last step: the edit record, the instrument (parameter changes, or one edit-buffer
+        dump when that is shorter on the cable), the host (a balanced gesture per value, or the
+        values-replaced telling) and the window (codes) all follow. False when there is none. */
+    bool undoEdit();
+    /** Applies the step undone last again. False when there is none. */
+    bool redoEdit();
+    /** Undoes or redoes until `position` steps are applied (the history list's click). */
+    bool moveHistoryTo(int position);
+    const editing::EditHistory& editHistory() const { return history; }
+    /** Records a replacement of the edit record that has not been recorded yet. Called on the message
+        thread at every turn; the screen's own roads record at once. */
+    void settleHistory();
+
     // Editor commands -----------------------------------------------------------------------------
     void addEditorCommand(juce::uint8 command) { editorCommands.push(command); }
     std::vector<juce::uint8> takeEditorCommands() { return editorCommands.takeAll(); }
@@ -314,6 +355,10 @@ private:
     void wakeListeners();
     void changeListenerCallback(juce::ChangeBroadcaster*) override { deliverHostEvents(); }
     void handleInstrumentEdit(int index, int value);
+    juce::String replacementLabel(int source, const juce::MemoryBlock& record) const;
+    void recordGestureStep(editing::EditStep step);
+    bool readyForHistoryMove();
+    void applyHistoryStep(const editing::EditStep& step, bool forwards);
     void deliverHostEvent(const HandlerComp::Entry& e);
     void openGesture(int index, std::uint8_t owner);
     void closeGesture(int index, std::uint8_t owner);
@@ -375,6 +420,15 @@ private:
     HostNotifier* hostNotifier = nullptr;
     std::array<std::atomic<std::uint8_t>, params::tableSize> gestureOwners{};
     std::vector<int> touchedParameters; // message thread
+
+    // The edit history (message thread): the steps, the gestures still open, and the edit record as
+    // the history last saw it (the before side of the next step).
+    editing::EditHistory history;
+    editing::GestureRecorder gestureSteps;
+    juce::MemoryBlock historyBase;
+    juce::String pendingReplacementLabel;
+    std::atomic<bool> historyCheckPending{false};
+    std::atomic<int> replacementSource{0};
     // Bytes the instrument sent per parameter during its open gesture, one bit per value 0..255.
     std::array<std::array<std::atomic<std::uint64_t>, 4>, params::tableSize> instrumentBytes{};
     std::atomic<bool> relayOverflowed{false};

@@ -86,6 +86,15 @@ void MidiCntrState::openGesture(int index, std::uint8_t owner)
     bits.store((std::uint8_t)(old | owner));
     if (owner == instrumentOwner)
         touchedParameters.push_back(index);
+    if (old == 0)
+    {
+        // A step begins: the byte before it is the record's for the screen, which has not changed it
+        // yet, and the history's for the instrument, whose first value is already stored.
+        settleHistory();
+        const auto* base = static_cast<const std::uint8_t*>(historyBase.getData());
+        const bool known = (size_t)index < historyBase.getSize();
+        gestureSteps.begin(index, owner == screenOwner || !known ? editByte(index) : base[index]);
+    }
     if (old == 0 && hostNotifier != nullptr)
         hostNotifier->hostGestureBegin(index);
 }
@@ -101,6 +110,9 @@ void MidiCntrState::closeGesture(int index, std::uint8_t owner)
     if (owner == instrumentOwner)
         for (auto& word : instrumentBytes[(size_t)index])
             word.store(0);
+    if (rest == 0)
+        if (auto step = gestureSteps.end(index, editByte(index)))
+            recordGestureStep(std::move(*step));
     if (rest == 0 && hostNotifier != nullptr)
         hostNotifier->hostGestureEnd(index);
 }

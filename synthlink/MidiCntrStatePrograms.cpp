@@ -4,11 +4,16 @@
 // (selectProgram neither allocates nor waits).
 #include "MidiCntrState.h"
 
+#include "MessageThread.h"
+
 namespace zentak
 {
 void MidiCntrState::editRecordReplaced(int code)
 {
     editReplacedPending.store(true);
+    historyCheckPending.store(true);
+    if (onMessageThread())
+        settleHistory();
     postChange(code);
 }
 
@@ -37,6 +42,7 @@ void MidiCntrState::selectProgram(int bank, int slot, bool toSynth, bool toHost)
     std::uint8_t record[Bank_Program::slotSize];
     programBanks[(size_t)bank]->copySlot(slot, record);
     hostProgramBank->setEdit(record, sizeof(record));
+    noteReplacement(replacedByProgram, bank, slot);
     editRecordReplaced();
 
     if (toHost)
@@ -55,11 +61,14 @@ void MidiCntrState::selectProgram(int bank, int slot, bool toSynth, bool toHost)
 void MidiCntrState::loadHostProgram()
 {
     forgetRestoredEdit();
-    hostProgramBank->copySlotToEdit(juce::jlimit(0, 127, currentHostProgram.load()));
+    const int program = juce::jlimit(0, 127, currentHostProgram.load());
+    hostProgramBank->copySlotToEdit(program);
+    noteReplacement(replacedByHostProgram, 0, program);
     editRecordReplaced();
 }
 
-void MidiCntrState::storeProgram(bool intoBank, int bank, int slot, const juce::MemoryBlock& record)
+void MidiCntrState::storeProgram(bool intoBank, int bank, int slot, const juce::MemoryBlock& record,
+                                 const juce::String& label)
 {
     if (intoBank)
     {
@@ -73,6 +82,9 @@ void MidiCntrState::storeProgram(bool intoBank, int bank, int slot, const juce::
     }
     forgetRestoredEdit();
     hostProgramBank->setEdit(record);
+    settleHistory(); // anything before belongs to a step of its own
+    pendingReplacementLabel = label;
+    noteReplacement(replacedByLabel);
     editRecordReplaced();
 }
 

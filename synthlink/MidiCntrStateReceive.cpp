@@ -210,6 +210,7 @@ void MidiCntrState::handleProgramDump(const juce::uint8* m, size_t size, int com
         postChange(command == 0x0A ? CS_PROGRAM2_STORED : CS_PROGRAM_STORED);
     }
     hostProgramBank->setEdit(record);
+    noteReplacement(replacedByReceive);
     editRecordReplaced(command == 0x0A ? CS_PROGRAM2_EDIT_LOADED : CS_EDIT_BUFFER_LOADED);
 }
 

@@ -762,7 +762,7 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     const auto before = state().hostBank().getEdit();
     answer = 2;
     press(73);
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[1], juce::String("Paste"));
     EXPECT_EQ(state().hostBank().getEdit(), before);
 
@@ -834,4 +834,65 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     window = std::make_unique<MainComp>(&state());
     EXPECT_FALSE(window->isAboutShown());
     EXPECT_EQ(window->appBar().channelLabel().getText(), juce::String("Chan: 5"));
+}
+
+// Undo and redo from the EDIT menu and the keys, named by their step, on screen and instrument alike;
+// the history is the instance's, so a window opened again can still take the step back.
+TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
+{
+    std::vector<juce::String> shown;
+    int answer = 0;
+    menus::ScopedShower shower(
+        [&](juce::PopupMenu&& menu, juce::Component*, menus::Result r)
+        {
+            shown.clear();
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+                if (it.getItem().itemID != 0)
+                    shown.push_back(it.getItem().text + (it.getItem().isEnabled ? "" : " (off)"));
+            r(answer);
+        });
+    auto edit = [this]
+    {
+        auto* b = window->appBar().button(73);
+        b->mouseDown(mouse(*b, 5, 5));
+        deliver(*b);
+        settle();
+    };
+
+    const int before = knob(24).value;
+    state().beginHostGesture(24);
+    state().notifyHostValue(24, 99);
+    state().endHostGesture(24);
+    settle();
+    ASSERT_EQ(knob(24).value, 99);
+
+    answer = 0;
+    edit();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_TRUE(shown[2].startsWith("Undo AMP VCA Level ")) << shown[2];
+    EXPECT_EQ(shown[3], juce::String("Redo (off)"));
+
+    answer = 3; // Undo
+    edit();
+    EXPECT_EQ(knob(24).value, before);
+    EXPECT_EQ(sim().editBuffer()[24], before);
+
+    // A window opened again still has the step to redo, by Ctrl+Y; Ctrl+Z takes it back again.
+    window.reset();
+    window = std::make_unique<MainComp>(&state());
+    window->setSize(MainComp::designWidth, MainComp::designHeight);
+    settle();
+    EXPECT_EQ(knob(24).value, before);
+    EXPECT_TRUE(window->keyPressed(juce::KeyPress('y', juce::ModifierKeys::commandModifier, 0)));
+    settle();
+    EXPECT_EQ(knob(24).value, 99);
+    EXPECT_EQ(sim().editBuffer()[24], 99);
+    EXPECT_TRUE(window->keyPressed(juce::KeyPress('z', juce::ModifierKeys::commandModifier, 0)));
+    settle();
+    EXPECT_EQ(knob(24).value, before);
+    EXPECT_TRUE(window->keyPressed(
+        juce::KeyPress('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)));
+    settle();
+    EXPECT_EQ(knob(24).value, 99);
+    EXPECT_FALSE(window->keyPressed(juce::KeyPress('z', 0, 0))) << "a plain Z is not a shortcut";
 }

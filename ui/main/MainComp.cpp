@@ -82,6 +82,7 @@ MainComp::MainComp(MidiCntrState* state) : controller(state)
     keys->setAlwaysOnTop(true);
 
     bar = std::make_unique<AppBar>(*controller);
+    setWantsKeyboardFocus(true); // the undo and redo shortcuts
     addAndMakeVisible(*bar);
     bar->setBounds(0, 0, designWidth, 28);
     for (const auto& b : bar->buttons())

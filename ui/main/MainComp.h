@@ -62,6 +62,8 @@ public:
 
     // Layout ---------------------------------------------------------------------------------------
     void resized() override;
+    /** Ctrl+Z undoes the last sound edit, Ctrl+Shift+Z and Ctrl+Y redo (while the window has focus). */
+    bool keyPressed(const juce::KeyPress& key) override;
     /** What no child covers: below the keyboard when the window is taller than the design. */
     void paint(juce::Graphics& g) override;
     void relayout();

@@ -150,7 +150,9 @@ void MainComp::bankSlotChosen(int bank, int slot)
     if (b == nullptr || slot < 0 || slot > 127)
         return;
     if (controller->useLoadedData)
-        controller->storeProgram(false, 0, 0, b->getSlot(slot)); // nothing is sent
+        controller->storeProgram(false, 0, 0, b->getSlot(slot), // nothing is sent
+                                 LCD_Comp::slotLabel(bank, slot) + " " + trimmed(b->slotName(slot)) +
+                                     " loaded");
     else
         controller->selectProgram(bank, slot, true, true);
 }
@@ -300,13 +302,13 @@ void MainComp::fileMenuChosen(int id)
     switch (id)
     {
     case 1:
-        filecommands::loadProgram(*controller, alive,
-                                  [this](const juce::MemoryBlock& record, const juce::String& name)
-                                  {
-                                      controller->storeProgram(false, 0, 0, record);
-                                      controller->addNotice("Loaded \"" + trimmed(name) +
-                                                            "\" as the sound being edited.");
-                                  });
+        filecommands::loadProgram(
+            *controller, alive,
+            [this](const juce::MemoryBlock& record, const juce::String& name)
+            {
+                controller->storeProgram(false, 0, 0, record, "Loaded \"" + trimmed(name) + "\"");
+                controller->addNotice("Loaded \"" + trimmed(name) + "\" as the sound being edited.");
+            });
         return;
     case 2:
         filecommands::saveProgram(*controller, alive, controller->hostBank().getEdit());

@@ -24,6 +24,13 @@ juce::PopupMenu MainComp::buildEditMenu() const
         paste = "Paste " + trimmedName(records::decodeName(
                                static_cast<const std::uint8_t*>(clipboard->getData()) + records::nameOffset));
     m.addItem(2, paste);
+    // Undo and redo name the step they take back or apply again.
+    const auto& history = controller->editHistory();
+    m.addSeparator();
+    m.addItem(3, history.canUndo() ? "Undo " + history.nextUndo()->label : juce::String("Undo"),
+              history.canUndo());
+    m.addItem(4, history.canRedo() ? "Redo " + history.nextRedo()->label : juce::String("Redo"),
+              history.canRedo());
     return m;
 }
 
@@ -87,6 +94,10 @@ void MainComp::editMenuChosen(int id)
         copyProgram(false, 0, 0);
     else if (id == 2)
         pasteProgram(false, 0, 0);
+    else if (id == 3)
+        controller->undoEdit();
+    else if (id == 4)
+        controller->redoEdit();
 }
 
 void MainComp::sendMenuChosen(int id)

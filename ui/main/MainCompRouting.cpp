@@ -70,6 +70,27 @@ void MainComp::changeListenerCallback(juce::ChangeBroadcaster* source)
         closeFlashPanel();
 }
 
+bool MainComp::keyPressed(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (!mods.isCommandDown() || mods.isAltDown())
+        return false;
+    switch (juce::CharacterFunctions::toUpperCase((juce::juce_wchar)key.getKeyCode()))
+    {
+    case 'Z':
+        if (mods.isShiftDown())
+            controller->redoEdit();
+        else
+            controller->undoEdit();
+        return true;
+    case 'Y':
+        controller->redoEdit();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void MainComp::runCommand(int id)
 {
     switch (id)
@@ -165,6 +186,6 @@ void MainComp::pasteProgram(bool toBank, int bank, int slot)
 {
     if (!clipboard.has_value())
         return;
-    controller->storeProgram(toBank, bank, slot, *clipboard);
+    controller->storeProgram(toBank, bank, slot, *clipboard, "Paste");
 }
 } // namespace zentak

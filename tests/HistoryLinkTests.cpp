@@ -1,0 +1,245 @@
+// The edit history held by the controller state, driven through the processor and the simulator as the
+// instrument: gestures of the screen and the instrument's panel, program loads and pastes make steps;
+// after every undo and redo the edit record, the instrument's edit buffer and the host agree, host
+// gestures stay balanced, and a new edit drops the redo branch.
+#include "HostRecorder.h"
+#include "TestSupport.h"
+#include "plugin/ZentakAudioProcessor.h"
+#include "synthlink/SystemMidiDevices.h"
+#include "synthlink/simulator/EvolverSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace zentak;
+using namespace zentak::test;
+
+namespace
+{
+struct HistoryLink : ::testing::Test
+{
+    TempFolder temp;
+    std::shared_ptr<SystemMidiDevices> devices = std::make_shared<SystemMidiDevices>(false);
+    std::unique_ptr<ZentakAudioProcessor> processor;
+
+    void SetUp() override
+    {
+        processor =
+            std::make_unique<ZentakAudioProcessor>(MidiCntrStateOptions{temp.folder, {}, devices, false});
+        state().selectInputPort(1);
+        state().selectOutputPort(1);
+        settle();
+    }
+
+    MidiCntrState& state() { return processor->state(); }
+    EvolverSimulator& sim() { return devices->simulator(); }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            state().ports().waitUntilSent();
+            sim().waitUntilIdle();
+            state().deliverPendingWakes();
+            state().deliverHostEvents();
+        }
+    }
+    std::vector<std::uint8_t> edit()
+    {
+        std::vector<std::uint8_t> r(208);
+        state().hostBank().copyEdit(r.data());
+        return r;
+    }
+    /** A knob turn on the screen: one gesture through the given bytes. */
+    void turn(int p, std::initializer_list<int> values)
+    {
+        state().beginHostGesture(p);
+        for (int v : values)
+            state().notifyHostValue(p, v);
+        state().endHostGesture(p);
+        settle();
+    }
+    /** The instrument plays exactly the edit record's sound. */
+    void expectInstrumentAgrees(const char* when)
+    {
+        settle();
+        const auto record = edit();
+        const auto played = sim().editBuffer();
+        int differing = 0;
+        for (int i = 0; i < 192; ++i)
+            differing += played[(size_t)i] != record[(size_t)i] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << when;
+    }
+};
+} // namespace
+
+TEST_F(HistoryLink, EveryRoadMakesOneStepAndUndoRedoKeepRecordInstrumentAndHostTogether)
+{
+    // Start from a sound the instrument plays too.
+    ASSERT_TRUE(state().sendEditRecord());
+    expectInstrumentAgrees("at the start");
+    HostRecorder host(*processor);
+    std::vector<std::vector<std::uint8_t>> records{edit()};
+    const int start = state().editHistory().size();
+
+    // 1. A knob turn from the screen.
+    turn(24, {30, 45, 60});
+    records.push_back(edit());
+    // 2. Two overlapping gestures: one step.
+    state().beginHostGesture(19);
+    state().beginHostGesture(20);
+    state().notifyHostValue(19, 5);
+    state().notifyHostValue(20, 6);
+    state().endHostGesture(19);
+    state().notifyHostValue(20, 7);
+    state().endHostGesture(20);
+    settle();
+    records.push_back(edit());
+    // 3. An edit on the instrument's panel: its gesture closes a second after the last value.
+    sim().panelEdit(5, 77);
+    for (int i = 0; i < 200 && state().editByte(5) != 77; ++i)
+    {
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    settle();
+    state().timerCallback();
+    records.push_back(edit());
+    // 4. A program loaded from bank B, as the screen loads it.
+    state().selectProgram(1, 9, true, true);
+    settle();
+    records.push_back(edit());
+    // 5. A paste of another sound into the edit record.
+    auto pasted = state().programBank(2)->getSlot(40);
+    state().storeProgram(false, 0, 0, pasted, "Paste");
+    records.push_back(edit());
+
+    const auto& history = state().editHistory();
+    ASSERT_EQ(history.size() - start, 5);
+    EXPECT_EQ(history.step(start).label,
+              juce::String(juce::CharPointer_UTF8("AMP VCA Level 0 \xe2\x86\x92 60")));
+    EXPECT_EQ(history.step(start + 1).changes.size(), 2u);
+    EXPECT_EQ(history.step(start + 2).changes.size(), 1u);
+    EXPECT_EQ(history.step(start + 2).changes[0].index, 5);
+    EXPECT_TRUE(history.step(start + 3).label.startsWith("B:010 ")) << history.step(start + 3).label;
+    EXPECT_TRUE(history.step(start + 3).label.endsWith(" loaded"));
+    EXPECT_EQ(history.step(start + 4).label, juce::String("Paste"));
+
+    // Back through every step, then forward again: the record is each earlier sound exactly, the
+    // instrument plays it, and the host has heard every parameter value the record now holds.
+    for (int back = 1; back <= 5; ++back)
+    {
+        ASSERT_TRUE(state().undoEdit()) << back;
+        settle();
+        EXPECT_EQ(edit(), records[(size_t)(5 - back)]) << "after undo " << back;
+        expectInstrumentAgrees("after an undo");
+        const auto& undone = history.step(start + 5 - back);
+        for (const auto& c : undone.changes)
+        {
+            ASSERT_FALSE(host.values[c.index].empty());
+            EXPECT_EQ(host.values[c.index].back(), c.before) << "the host hears parameter " << (int)c.index;
+        }
+    }
+    EXPECT_EQ(history.position(), start);
+    for (int forward = 1; forward <= 5; ++forward)
+    {
+        ASSERT_TRUE(state().redoEdit());
+        settle();
+        EXPECT_EQ(edit(), records[(size_t)forward]) << "after redo " << forward;
+        expectInstrumentAgrees("after a redo");
+    }
+    EXPECT_FALSE(state().redoEdit());
+    EXPECT_EQ(host.faults, 0);
+    EXPECT_EQ(host.begins, host.ends);
+
+    // A new edit after two undos drops the redo branch.
+    state().undoEdit();
+    state().undoEdit();
+    turn(30, {12});
+    EXPECT_EQ(history.size(), history.position());
+    EXPECT_EQ(history.size() - start, 4);
+    EXPECT_FALSE(state().redoEdit());
+}
+
+// A step applied back with more changes than one dump costs goes to the instrument as one dump; a
+// step with a few changes as parameter messages. Never more bytes than the shorter form.
+TEST_F(HistoryLink, UndoSendsTheShorterFormOnTheCable)
+{
+    ASSERT_TRUE(state().sendEditRecord());
+    settle();
+    for (const int count : {2, 40})
+    {
+        SCOPED_TRACE(count);
+        // One gesture over many parameters at once, as a panel or a tool would make it.
+        for (int p = 0; p < count; ++p)
+            state().beginHostGesture(p + 40);
+        for (int p = 0; p < count; ++p)
+            state().notifyHostValue(p + 40, (state().editByte(p + 40) + 1) %
+                                                juce::jmax(2, (int)state().paramMaximum[p + 40]));
+        for (int p = 0; p < count; ++p)
+            state().endHostGesture(p + 40);
+        settle();
+        const auto bytesBefore = sim().bytesOnWire();
+        ASSERT_TRUE(state().undoEdit());
+        settle();
+        const auto sent = sim().bytesOnWire() - bytesBefore;
+        EXPECT_LE(sent, juce::jmin(9 * count, 226));
+        EXPECT_GT(sent, 0);
+        expectInstrumentAgrees("after the undo");
+    }
+}
+
+// The instrument's panel keeps sending while the window undoes and redoes (on the threads the two
+// run on in a host): the host's gestures stay balanced, and the history it leaves is exact: walking it
+// all the way back and forward again ends on the same sound, and the instrument plays it. (A value the
+// panel sends for the very parameter an undo sets at that moment is the user's own race on the cable:
+// whichever arrives last wins on each side, so that is not asserted.)
+TEST_F(HistoryLink, InstrumentEditsArrivingWhileUndoIsAppliedKeepTheHistoryExact)
+{
+    ASSERT_TRUE(state().sendEditRecord());
+    settle();
+    HostRecorder host(*processor);
+    for (int v : {10, 20, 30, 40})
+        turn(24, {v});
+    std::atomic<bool> done{false};
+    std::thread panel(
+        [&]
+        {
+            for (int v = 0; v < 100; ++v)
+            {
+                sim().panelEdit(5, v);
+                std::this_thread::sleep_for(std::chrono::microseconds(400));
+            }
+            done.store(true);
+        });
+    int moves = 0;
+    while (!done.load())
+    {
+        moves += state().undoEdit() ? 1 : 0;
+        settle();
+        moves += state().redoEdit() ? 1 : 0;
+        settle();
+    }
+    panel.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    settle();
+    state().timerCallback();
+    settle();
+    EXPECT_GT(moves, 0);
+    EXPECT_EQ(host.faults, 0);
+    EXPECT_EQ(host.begins, host.ends);
+
+    ASSERT_TRUE(state().sendEditRecord()); // from one agreed sound
+    settle();
+    const auto now = edit();
+    state().moveHistoryTo(0);
+    settle();
+    EXPECT_EQ(state().editHistory().position(), 0);
+    state().moveHistoryTo(state().editHistory().size());
+    settle();
+    EXPECT_EQ(edit(), now);
+    expectInstrumentAgrees("after walking the history");
+    EXPECT_EQ(host.faults, 0);
+}
