@@ -66,6 +66,7 @@ MidiCntrState::MidiCntrState(MidiCntrStateOptions options)
     hostProgramBank = std::make_unique<Bank_Program>("Program Bank");
     hostProgramBank->initialise();
     historyBase = hostProgramBank->getEdit();
+    reference = historyBase;
 
     touchedParameters.reserve(params::tableSize);
     relay.addChangeListener(this);

@@ -298,6 +298,22 @@ public:
     /** Undoes or redoes until `position` steps are applied (the history list's click). */
     bool moveHistoryTo(int position);
     const editing::EditHistory& editHistory() const { return history; }
+
+    // Compare: the reference is the program as it was last loaded, received, pasted, written or saved.
+    // While comparing, the window, the instrument and the host have the reference; the edited sound is
+    // kept aside, and whatever touches the sound (a control on the screen or the instrument's panel,
+    // undo, redo, a load) leaves compare first, on the edited sound.
+    void setComparing(bool on);
+    bool isComparing() const { return comparing; }
+    const juce::MemoryBlock& referenceRecord() const { return reference; }
+    /** The edit record is now the stored program (written): it becomes the reference. */
+    void markEditStored();
+    /** record was stored elsewhere (saved to a file): it becomes the reference. */
+    void markStored(const juce::MemoryBlock& record);
+    /** Whether the window marks the controls that differ from the reference (EDIT menu switch). */
+    bool changedMarksShown = true;
+    /** "Revert to Stored": the reference becomes the edited sound, as one undoable step. */
+    void revertToStored();
     /** Records a replacement of the edit record that has not been recorded yet. Called on the message
         thread at every turn; the screen's own roads record at once. */
     void settleHistory();
@@ -357,6 +373,11 @@ private:
     void handleInstrumentEdit(int index, int value);
     juce::String replacementLabel(int source, const juce::MemoryBlock& record) const;
     void recordGestureStep(editing::EditStep step);
+    /** Makes record the edit record without a history step (compare): instrument, host and window follow. */
+    void showWithoutStep(const juce::MemoryBlock& record);
+    /** Leaves compare on the edited sound; keepIndex (the instrument's panel edit that ended it) keeps
+        the byte the panel set. */
+    void leaveCompare(int keepIndex = -1);
     bool readyForHistoryMove();
     void applyHistoryStep(const editing::EditStep& step, bool forwards);
     void deliverHostEvent(const HandlerComp::Entry& e);
@@ -426,6 +447,8 @@ private:
     editing::EditHistory history;
     editing::GestureRecorder gestureSteps;
     juce::MemoryBlock historyBase;
+    juce::MemoryBlock reference, comparedEdit;
+    bool comparing = false;
     juce::String pendingReplacementLabel;
     std::atomic<bool> historyCheckPending{false};
     std::atomic<int> replacementSource{0};

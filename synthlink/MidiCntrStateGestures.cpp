@@ -89,11 +89,15 @@ void MidiCntrState::openGesture(int index, std::uint8_t owner)
     if (old == 0)
     {
         // A step begins: the byte before it is the record's for the screen, which has not changed it
-        // yet, and the history's for the instrument, whose first value is already stored.
+        // yet, and the history's for the instrument, whose first value is already stored. Touching the
+        // sound while comparing goes back to the edited sound first.
         settleHistory();
-        const auto* base = static_cast<const std::uint8_t*>(historyBase.getData());
-        const bool known = (size_t)index < historyBase.getSize();
-        gestureSteps.begin(index, owner == screenOwner || !known ? editByte(index) : base[index]);
+        const auto& seen = comparing ? comparedEdit : historyBase;
+        const bool instrumentByteKnown = owner == instrumentOwner && (size_t)index < seen.getSize();
+        const std::uint8_t instrumentBefore =
+            instrumentByteKnown ? static_cast<const std::uint8_t*>(seen.getData())[index] : 0;
+        leaveCompare(owner == instrumentOwner ? index : -1);
+        gestureSteps.begin(index, instrumentByteKnown ? instrumentBefore : editByte(index));
     }
     if (old == 0 && hostNotifier != nullptr)
         hostNotifier->hostGestureBegin(index);

@@ -56,8 +56,19 @@ void MidiCntrState::settleHistory()
         return;
     const auto now = hostProgramBank->getEdit();
     const int source = replacementSource.exchange(replacedOther);
-    if (auto step = editing::replacementStep(replacementLabel(source, now), historyBase, now))
+    // A sound replaced while comparing replaces the edited sound, which was kept aside (compare's own
+    // showing of the reference leaves the record as the history last saw it, and is no step).
+    const auto& before = comparing && now != historyBase ? comparedEdit : historyBase;
+    if (auto step = editing::replacementStep(replacementLabel(source, now), before, now))
+    {
         history.record(std::move(*step));
+        reference = now; // what was loaded, received or pasted is what compare goes back to
+        if (comparing)
+        {
+            comparing = false;
+            postChange(CS_HISTORY_CHANGED);
+        }
+    }
     pendingReplacementLabel.clear();
     historyBase = now;
     // Gestures open under a replacement belong to the sound that was replaced.
@@ -123,6 +134,7 @@ void MidiCntrState::applyHistoryStep(const editing::EditStep& step, bool forward
 
 bool MidiCntrState::readyForHistoryMove()
 {
+    leaveCompare();
     // What the instrument sent until now is a step of its own before anything is taken back: its
     // gestures close now rather than a second after its last value.
     deliverHostEvents();
@@ -170,5 +182,74 @@ bool MidiCntrState::moveHistoryTo(int position)
     while (history.position() < position && redoEdit())
         moved = true;
     return moved;
+}
+
+// Compare ----------------------------------------------------------------------------------------
+
+void MidiCntrState::showWithoutStep(const juce::MemoryBlock& record)
+{
+    hostProgramBank->setEdit(record);
+    historyBase = hostProgramBank->getEdit(); // the history sees no change
+    editRecordReplaced();
+    sendEditRecord();
+}
+
+void MidiCntrState::setComparing(bool on)
+{
+    settleHistory();
+    if (on == comparing)
+        return;
+    if (!on)
+    {
+        leaveCompare();
+        return;
+    }
+    if (gestureSteps.anyOpen() || reference.getSize() == 0)
+        return; // a control is being moved: it is not taken away under the user's hand
+    comparedEdit = hostProgramBank->getEdit();
+    comparing = true;
+    showWithoutStep(reference);
+    postChange(CS_HISTORY_CHANGED);
+}
+
+void MidiCntrState::leaveCompare(int keepIndex)
+{
+    if (!comparing)
+        return;
+    comparing = false;
+    auto edited = comparedEdit;
+    if (keepIndex >= 0 && (size_t)keepIndex < edited.getSize())
+        static_cast<std::uint8_t*>(edited.getData())[keepIndex] = editByte(keepIndex);
+    showWithoutStep(edited);
+    postChange(CS_HISTORY_CHANGED);
+}
+
+void MidiCntrState::markEditStored()
+{
+    settleHistory();
+    reference = comparing ? comparedEdit : hostProgramBank->getEdit();
+    // The name written with it is part of the stored program, not a step of its own.
+    if (!comparing && !gestureSteps.anyOpen())
+        historyBase = hostProgramBank->getEdit();
+    postChange(CS_HISTORY_CHANGED);
+}
+
+void MidiCntrState::markStored(const juce::MemoryBlock& record)
+{
+    if (record.getSize() < (size_t)records::programSize)
+        return;
+    settleHistory();
+    reference = record;
+    postChange(CS_HISTORY_CHANGED);
+}
+
+void MidiCntrState::revertToStored()
+{
+    leaveCompare();
+    if (reference.getSize() > 0)
+    {
+        storeProgram(false, 0, 0, reference, "Revert to Stored");
+        sendEditRecord(); // the instrument plays the stored sound again
+    }
 }
 } // namespace zentak

@@ -81,8 +81,8 @@ void MidiCntrState::storeProgram(bool intoBank, int bank, int slot, const juce::
         return;
     }
     forgetRestoredEdit();
-    hostProgramBank->setEdit(record);
     settleHistory(); // anything before belongs to a step of its own
+    hostProgramBank->setEdit(record);
     pendingReplacementLabel = label;
     noteReplacement(replacedByLabel);
     editRecordReplaced();

@@ -39,6 +39,7 @@ bool MidiCntrState::writeProgram(int bank, int slot, const juce::String& name, b
     auto* target = programBank(bank);
     if (target == nullptr || slot < 0 || slot > 127 || sending.load() || transferActive.load())
         return false;
+    leaveCompare(); // what is written is the edited sound
 
     // The name as the instrument will hold it: what a name message can carry, and nothing else, so
     // that the library and the instrument agree byte for byte.
@@ -55,6 +56,7 @@ bool MidiCntrState::writeProgram(int bank, int slot, const juce::String& name, b
     postChange(CS_PROGRAM_STORED);
     postChange(CS_NAMES_STORED);
     postChange(CS_EDIT_NAME_CHANGED);
+    markEditStored();
 
     startSendJob(writeKind, {bank * 128 + slot}, verify);
     return true;

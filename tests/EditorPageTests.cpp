@@ -762,7 +762,7 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     const auto before = state().hostBank().getEdit();
     answer = 2;
     press(73);
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 8u);
     EXPECT_EQ(shown[1], juce::String("Paste"));
     EXPECT_EQ(state().hostBank().getEdit(), before);
 
@@ -868,7 +868,7 @@ TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
 
     answer = 0;
     edit();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 8u);
     EXPECT_TRUE(shown[2].startsWith("Undo AMP VCA Level ")) << shown[2];
     EXPECT_EQ(shown[3], juce::String("Redo (off)"));
 
@@ -895,4 +895,142 @@ TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
     settle();
     EXPECT_EQ(knob(24).value, 99);
     EXPECT_FALSE(window->keyPressed(juce::KeyPress('z', 0, 0))) << "a plain Z is not a shortcut";
+}
+
+// The changed marks, compare and revert in the window: a mark on exactly the controls that differ from
+// the stored program, on both pages, drawn by the control in the accent colour; the LCD counts them;
+// compare shows the stored sound with the bar's button lit while the instrument plays it; revert and
+// the knob's double-click are steps; Shift drags in fine steps.
+TEST_F(WindowFixture, ChangedMarksCompareAndRevertInTheWindow)
+{
+    int answer = 0;
+    menus::ScopedShower shower([&](juce::PopupMenu&&, juce::Component*, menus::Result r) { r(answer); });
+    auto press = [this](int id)
+    {
+        auto* b = window->appBar().button(id);
+        ASSERT_NE(b, nullptr) << id;
+        b->mouseDown(mouse(*b, 5, 5));
+        deliver(*b);
+        settle();
+    };
+    auto accentInCorner = [](StsCont& c)
+    {
+        const auto image = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+        int n = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = image.getWidth() - 8; x < image.getWidth(); ++x)
+            {
+                const auto px = image.getPixelAt(x, y);
+                n += std::abs(px.getRed() - 0xe4) < 24 && std::abs(px.getGreen() - 0xac) < 24 &&
+                             std::abs(px.getBlue() - 0x59) < 24
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    auto marked = [this]
+    {
+        std::vector<int> out;
+        for (int p = 0; p < ParamPage::numControls; ++p)
+        {
+            const bool onEditor = window->editorPage().control(p)->changedMark;
+            EXPECT_EQ(window->flashPanel().control(p)->changedMark, onEditor) << p;
+            if (onEditor)
+                out.push_back(p);
+        }
+        return out;
+    };
+
+    state().selectProgram(0, 3, true, true);
+    settle();
+    const auto stored = state().hostBank().getEdit();
+    const auto* storedBytes = static_cast<const std::uint8_t*>(stored.getData());
+    EXPECT_TRUE(marked().empty());
+    EXPECT_EQ(window->editorPage().lcd().getNoteText(), juce::String());
+    const int unmarkedCorner = accentInCorner(knob(24));
+
+    for (const auto& [p, v] : {std::pair{24, 99}, std::pair{30, 7}})
+    {
+        state().beginHostGesture(p);
+        state().notifyHostValue(p, storedBytes[p] == v ? v + 1 : v);
+        state().endHostGesture(p);
+    }
+    settle();
+    EXPECT_EQ(marked(), (std::vector<int>{24, 30}));
+    EXPECT_EQ(window->editorPage().lcd().getNoteText(), juce::String("2 changed"));
+    EXPECT_GT(accentInCorner(knob(24)), unmarkedCorner + 4) << "the mark is drawn by the control";
+    const auto edited = state().hostBank().getEdit();
+
+    // Compare from the EDIT menu, back from the bar's button.
+    answer = 5;
+    press(73);
+    ASSERT_TRUE(state().isComparing());
+    EXPECT_EQ(knob(24).value, (int)storedBytes[24]);
+    EXPECT_TRUE(marked().empty());
+    EXPECT_EQ(window->editorPage().lcd().getNoteText(), juce::String("Compare"));
+    EXPECT_TRUE(window->appBar().button(AppBar::compareId)->isLit());
+    EXPECT_TRUE(window->appBar().button(AppBar::compareId)->isVisible());
+    EXPECT_EQ(std::memcmp(sim().editBuffer().data(), stored.getData(), 192), 0) << "the instrument plays it";
+    press(AppBar::compareId);
+    ASSERT_FALSE(state().isComparing());
+    EXPECT_FALSE(window->appBar().button(AppBar::compareId)->isLit());
+    EXPECT_EQ(state().hostBank().getEdit(), edited);
+    EXPECT_EQ(marked(), (std::vector<int>{24, 30}));
+
+    // The switch turns the marks off (the LCD still counts) and on again.
+    answer = 7;
+    press(73);
+    EXPECT_TRUE(marked().empty());
+    EXPECT_EQ(window->editorPage().lcd().getNoteText(), juce::String("2 changed"));
+    press(73);
+    EXPECT_EQ(marked(), (std::vector<int>{24, 30}));
+
+    // Revert is a step: the marks go, and the bar's Undo brings them back.
+    answer = 6;
+    press(73);
+    EXPECT_EQ(state().hostBank().getEdit(), stored);
+    EXPECT_TRUE(marked().empty());
+    press(AppBar::undoId);
+    EXPECT_EQ(state().hostBank().getEdit(), edited);
+    EXPECT_EQ(marked(), (std::vector<int>{24, 30}));
+
+    // A double-click returns the knob to the initial program's value, as one step the host sees as
+    // one gesture.
+    auto& c = knob(24);
+    ASSERT_NE(c.value, (int)params::initialProgram()[24]);
+    const int at = state().editHistory().position();
+    HostRecorder host(*processor);
+    c.mouseDown(mouse(c, 10, 10));
+    c.mouseUp(mouse(c, 10, 10));
+    c.mouseDoubleClick(mouse(c, 10, 10));
+    deliver(c);
+    c.timerCallback();
+    deliver(c);
+    settle();
+    EXPECT_EQ(c.value, (int)params::initialProgram()[24]);
+    EXPECT_EQ(state().editByte(24), params::initialProgram()[24]);
+    EXPECT_EQ(state().editHistory().position(), at + 1) << "one step, in place of the undone revert";
+    EXPECT_EQ(state().editHistory().size(), at + 1);
+    EXPECT_EQ(host.begins, 1);
+    EXPECT_EQ(host.ends, 1);
+
+    // Shift moves a knob a sixth as far for the same travel, and taking it mid-drag does not jump.
+    const int from = c.value;
+    const juce::ModifierKeys shifted(juce::ModifierKeys::leftButtonModifier |
+                                     juce::ModifierKeys::shiftModifier);
+    c.mouseDown(mouse(c, 10, 40));
+    deliver(c);
+    c.mouseDrag(mouse(c, 10, 28, leftButton, {10, 40})); // 12 px: 12 steps
+    deliver(c);
+    EXPECT_EQ(c.value, from + 12);
+    c.mouseDrag(mouse(c, 10, 28, shifted, {10, 40}));
+    deliver(c);
+    EXPECT_EQ(c.value, from + 12) << "taking Shift does not jump";
+    c.mouseDrag(mouse(c, 10, 16, shifted, {10, 40})); // 12 px more, fine: 2 steps
+    deliver(c);
+    EXPECT_EQ(c.value, from + 14);
+    c.mouseUp(mouse(c, 10, 16, shifted, {10, 40}));
+    c.timerCallback();
+    deliver(c);
+    settle();
 }

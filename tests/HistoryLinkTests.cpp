@@ -243,3 +243,81 @@ TEST_F(HistoryLink, InstrumentEditsArrivingWhileUndoIsAppliedKeepTheHistoryExact
     expectInstrumentAgrees("after walking the history");
     EXPECT_EQ(host.faults, 0);
 }
+
+// Compare and revert: at every moment the instrument plays what the record holds and the host reads
+// the same values; compare makes no step, a touch on the instrument's panel while comparing goes back
+// to the edited sound with the panel's value kept, and "Revert to Stored" is one step that undoes.
+TEST_F(HistoryLink, CompareAndRevertKeepInstrumentHostAndHistoryTogether)
+{
+    state().selectProgram(0, 3, true, true);
+    settle();
+    ASSERT_TRUE(state().sendEditRecord());
+    settle();
+    const auto stored = edit();
+    HostRecorder host(*processor);
+    turn(24, {stored[24] == 60 ? 61 : 60});
+    turn(30, {stored[30] == 12 ? 13 : 12});
+    const auto edited = edit();
+    ASSERT_NE(edited, stored);
+    const auto& history = state().editHistory();
+    const int steps = history.size();
+    auto hostByte = [&](int p)
+    {
+        return ZentakAudioProcessor::hostToByte(processor->getParameters()[p]->getValue(),
+                                                state().paramMaximum[p]);
+    };
+
+    state().setComparing(true);
+    settle();
+    EXPECT_TRUE(state().isComparing());
+    EXPECT_EQ(edit(), stored);
+    expectInstrumentAgrees("while comparing");
+    EXPECT_EQ(hostByte(24), stored[24]);
+    state().setComparing(false);
+    settle();
+    EXPECT_EQ(edit(), edited);
+    expectInstrumentAgrees("after comparing");
+    EXPECT_EQ(hostByte(30), edited[30]);
+    EXPECT_EQ(history.size(), steps) << "compare is not a step";
+
+    // The instrument's panel moves a control while the stored sound is shown.
+    state().setComparing(true);
+    settle();
+    const int panelValue = edited[5] == 77 ? 78 : 77;
+    sim().panelEdit(5, panelValue);
+    for (int i = 0; i < 200 && state().isComparing(); ++i)
+    {
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    settle();
+    state().timerCallback();
+    settle();
+    EXPECT_FALSE(state().isComparing());
+    auto expected = edited;
+    expected[5] = (std::uint8_t)panelValue;
+    EXPECT_EQ(edit(), expected);
+    expectInstrumentAgrees("after the panel ended compare");
+    ASSERT_EQ(history.size(), steps + 1);
+    EXPECT_EQ(history.step(steps).changes.size(), 1u);
+    EXPECT_EQ(history.step(steps).changes[0].before, edited[5]);
+
+    // Revert is one step back to the stored sound, and undoing it brings the edits back.
+    state().revertToStored();
+    settle();
+    EXPECT_EQ(edit(), stored);
+    expectInstrumentAgrees("after revert");
+    ASSERT_EQ(history.size(), steps + 2);
+    EXPECT_EQ(history.step(steps + 1).label, juce::String("Revert to Stored"));
+    ASSERT_TRUE(state().undoEdit());
+    settle();
+    EXPECT_EQ(edit(), expected);
+    expectInstrumentAgrees("after undoing the revert");
+
+    // Writing the edited sound makes it the sound compare goes back to.
+    ASSERT_TRUE(state().writeProgram(0, 3, "Kept", false));
+    settle();
+    EXPECT_EQ(state().hostBank().getEdit(), state().referenceRecord());
+    EXPECT_EQ(host.faults, 0);
+    EXPECT_EQ(host.begins, host.ends);
+}

@@ -55,17 +55,22 @@ juce::File withExtension(const juce::File& file, const char* extension)
 
 /** Writes bytes to the chosen file, asking first when it exists; tells the user how it went. */
 void saveChosen(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::File& chosen,
-                const char* extension, juce::MemoryBlock bytes, juce::String what)
+                const char* extension, juce::MemoryBlock bytes, juce::String what,
+                std::function<void()> saved = {})
 {
     if (chosen == juce::File())
         return; // cancelled
     const auto file = withExtension(chosen, extension);
-    auto write = [&state, alive, file, bytes, what]
+    auto write = [&state, alive, file, bytes, what, saved]
     {
         if (alive.expired())
             return;
         if (writeWhole(file, bytes))
+        {
             state.addNotice(what + " saved to " + quoted(file) + ".");
+            if (saved)
+                saved();
+        }
         else
             state.addNotice("Not saved: " + quoted(file) + " could not be written (" +
                             file.getParentDirectory().getFullPathName() + ").");
@@ -185,7 +190,8 @@ void loadProgram(MidiCntrState& state, std::weak_ptr<bool> alive,
                   });
 }
 
-void saveProgram(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::MemoryBlock& record)
+void saveProgram(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::MemoryBlock& record,
+                 std::function<void()> saved)
 {
     if (record.getSize() < (size_t)records::programSize)
         return;
@@ -194,10 +200,11 @@ void saveProgram(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::Me
     auto bytes = libraryfiles::writeSingleProgram(record);
     const auto suggested = state.settingsFolder().getChildFile(fileNameFor(name) + ".evp");
     files::choose(dialog(101, suggested),
-                  [&state, alive, bytes, name](const juce::File& file)
+                  [&state, alive, bytes, name, saved](const juce::File& file)
                   {
                       if (!alive.expired())
-                          saveChosen(state, alive, file, ".evp", bytes, "Program \"" + name.trimEnd() + "\"");
+                          saveChosen(state, alive, file, ".evp", bytes, "Program \"" + name.trimEnd() + "\"",
+                                     saved);
                   });
 }
 

@@ -24,8 +24,10 @@ constexpr juce::int64 largestFile = 4 * 1024 * 1024;
 void loadProgram(MidiCntrState& state, std::weak_ptr<bool> alive,
                  std::function<void(const juce::MemoryBlock& record, const juce::String& name)> apply);
 
-/** Saves a 208-byte record as a single program file, suggesting a file named after the program. */
-void saveProgram(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::MemoryBlock& record);
+/** Saves a 208-byte record as a single program file, suggesting a file named after the program;
+    saved runs once the file is written. */
+void saveProgram(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::MemoryBlock& record,
+                 std::function<void()> saved = {});
 
 /** Lets the user choose a program bank file for program bank `bank`; replaces the bank whole. */
 void loadBank(MidiCntrState& state, std::weak_ptr<bool> alive, int bank);

@@ -10,12 +10,29 @@ struct ButtonRow
     int id, style, x, y, w, h;
 };
 constexpr ButtonRow buttonRows[] = {
-    {"BANK", 99, 6, 18, 2, 52, 18},   {"FILE", 75, 6, 76, 2, 52, 18},     {"EDIT", 73, 6, 129, 2, 52, 18},
-    {"MIDI", 77, 6, 182, 2, 52, 18},  {"GLOBAL", 771, 6, 235, 2, 52, 18}, {"Host", 729, 6, 293, 2, 52, 18},
-    {"Send", 701, 6, 351, 2, 52, 18}, {"Recv", 71, 6, 404, 2, 52, 18},    {"WRITE", 969, 6, 462, 2, 52, 18},
-    {"SEQ", 808, 7, 555, 4, 38, 16},  {"RST", 809, 7, 597, 4, 38, 16},
+    {"BANK", 99, 6, 18, 2, 52, 18},
+    {"FILE", 75, 6, 76, 2, 52, 18},
+    {"EDIT", 73, 6, 129, 2, 52, 18},
+    {"MIDI", 77, 6, 182, 2, 52, 18},
+    {"GLOBAL", 771, 6, 235, 2, 52, 18},
+    {"Host", 729, 6, 293, 2, 52, 18},
+    {"Send", 701, 6, 351, 2, 52, 18},
+    {"Recv", 71, 6, 404, 2, 52, 18},
+    {"WRITE", 969, 6, 462, 2, 52, 18},
+    {"SEQ", 808, 7, 555, 4, 38, 16},
+    {"RST", 809, 7, 597, 4, 38, 16},
+    // Placed from the right edge in resized(): x is the distance of the left edge from it.
+    {"Undo", AppBar::undoId, 7, 150, 4, 44, 16},
+    {"Redo", AppBar::redoId, 7, 102, 4, 44, 16},
+    {"Compare", AppBar::compareId, 7, 54, 4, 50, 16},
 };
 constexpr int noticeX = AppBar::statusX + 200;
+constexpr int historyButtonsRoom = 156; // what Undo, Redo and Compare take from the right end
+
+bool fromRight(int id)
+{
+    return id == AppBar::undoId || id == AppBar::redoId || id == AppBar::compareId;
+}
 } // namespace
 
 AppBar::AppBar(MidiCntrState& state) : controller(state)
@@ -87,7 +104,7 @@ void AppBar::clearNotice()
 juce::Rectangle<int> AppBar::noticeBeside(int width) const
 {
     const juce::Font font(notice.typefaceName, notice.fontHeight, notice.fontStyle);
-    const int room = width - noticeX - 24;
+    const int room = width - noticeX - 24 - (width >= historyButtonsWidth ? historyButtonsRoom : 0);
     if (room < font.getStringWidth(notice.getText()) + 2 * notice.margin)
         return {};
     return {noticeX, 2, room, 15};
@@ -106,6 +123,14 @@ void AppBar::paint(juce::Graphics& g)
 
 void AppBar::resized()
 {
+    const bool roomForHistory = getWidth() >= historyButtonsWidth;
+    for (const auto& row : buttonRows)
+        if (fromRight(row.id))
+            if (auto* b = button(row.id))
+            {
+                b->setBounds(getWidth() - row.x, row.y, row.w, row.h);
+                b->setVisible(roomForHistory);
+            }
     // Alone (without a window placing them), the status and the notice sit in the bar.
     if (status.getParentComponent() == this)
         status.setBounds(statusX, 2, statusWidth, 15);

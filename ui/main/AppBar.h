@@ -20,7 +20,8 @@ public:
     explicit AppBar(MidiCntrState& state);
     ~AppBar() override;
 
-    /** The buttons in creation order: BANK, FILE, EDIT, MIDI, GLOBAL, Host, Send, Recv, WRITE, SEQ, RST. */
+    /** The buttons in creation order: BANK, FILE, EDIT, MIDI, GLOBAL, Host, Send, Recv, WRITE, SEQ, RST,
+        then Undo, Redo and Compare, which sit at the right end where the bar has room for them. */
     const std::vector<std::unique_ptr<StsBut>>& buttons() const { return buttonList; }
     StsBut* button(int commandId) const;
     StsLabel& channelLabel() { return channel; }
@@ -28,6 +29,10 @@ public:
     StsLabel& noticeLabel() { return notice; }
 
     static constexpr int statusX = 754, statusWidth = 300;
+    static constexpr int undoId = 901, redoId = 902, compareId = 903;
+    /** The narrowest bar that shows Undo, Redo and Compare (right of the status); the EDIT menu and the
+        keys do the same in any width. */
+    static constexpr int historyButtonsWidth = 1110;
     /** Where the notice fits beside the status on one line, if it does; else an empty rectangle. */
     juce::Rectangle<int> noticeBeside(int width) const;
 

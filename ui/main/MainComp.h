@@ -94,6 +94,13 @@ public:
     juce::PopupMenu buildChannelMenu() const;
     juce::PopupMenu buildProgramMenu() const;
     void editMenuChosen(int id);
+    /** The steps of the edit history, newest on top; choosing one undoes or redoes up to it. */
+    void historyMenu();
+    juce::PopupMenu buildHistoryMenu() const;
+    void historyMenuChosen(int id);
+    /** The changed marks on every control, the LCD's note and the lit Compare button, from the edit
+        record and the reference. */
+    void refreshMarks();
     void sendMenuChosen(int id);
     void channelChosen(int n);
     void programMenuChosen(int id);

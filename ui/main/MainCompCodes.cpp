@@ -13,17 +13,24 @@ void MainComp::midiCntrStateChanged(MidiCntrState*)
 
 void MainComp::handleAsyncUpdate()
 {
-    bool banksChanged = false;
+    // A replacement the history has not seen yet is recorded first, so that the marks below compare
+    // with the program it made the reference.
+    controller->settleHistory();
+    bool banksChanged = false, soundChanged = false;
     for (const int code : controller->takePendingCodes())
     {
         switch (codes::kind(code))
         {
         case CS_PARAM_CHANGED:
             parameterUpdate(codes::paramIndex(code), codes::paramValue(code));
+            soundChanged = true;
             break;
         case CS_EDIT_BUFFER_LOADED:
         case CS_PROGRAM2_EDIT_LOADED: // the second dump form replaces the edit record just the same
             refreshFromEditRecord();
+            break;
+        case CS_HISTORY_CHANGED:
+            soundChanged = true;
             break;
         case CS_SYNTH_ONLINE:
             statusChanged(true);
@@ -69,6 +76,8 @@ void MainComp::handleAsyncUpdate()
     }
     if (banksChanged)
         refreshBankList();
+    if (soundChanged)
+        refreshMarks(); // once for all the values of this update
 }
 
 void MainComp::statusChanged(bool online)
@@ -121,5 +130,25 @@ void MainComp::refreshFromEditRecord()
     editor->refreshFromEditRecord();
     flash->refreshFromEditRecord();
     sequencer->refreshFromEditRecord();
+    refreshMarks();
+}
+
+void MainComp::refreshMarks()
+{
+    const auto record = controller->hostBank().getEdit();
+    const auto& reference = controller->referenceRecord();
+    const bool comparing = controller->isComparing();
+    const bool whole = record.getSize() >= (size_t)params::numProgramParams &&
+                       reference.getSize() >= (size_t)params::numProgramParams;
+    const auto* edited = static_cast<const std::uint8_t*>(record.getData());
+    const auto* stored = static_cast<const std::uint8_t*>(reference.getData());
+    const bool marks = whole && controller->changedMarksShown && !comparing;
+    for (ParamPage* p : {static_cast<ParamPage*>(editor.get()), static_cast<ParamPage*>(flash.get())})
+        p->showChangedMarks(edited, stored, marks);
+    const int changed = whole ? (int)editing::differingParameters(record, reference).size() : 0;
+    editor->lcd().showNote(comparing ? juce::String("Compare")
+                                     : (changed > 0 ? juce::String(changed) + " changed" : juce::String()));
+    if (auto* b = bar->button(AppBar::compareId))
+        b->setLit(comparing);
 }
 } // namespace zentak

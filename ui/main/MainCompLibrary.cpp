@@ -311,8 +311,15 @@ void MainComp::fileMenuChosen(int id)
             });
         return;
     case 2:
-        filecommands::saveProgram(*controller, alive, controller->hostBank().getEdit());
+    {
+        // The edited sound is saved (not the reference shown while comparing), and becomes the
+        // program compare goes back to once the file is written.
+        controller->setComparing(false);
+        const auto record = controller->hostBank().getEdit();
+        filecommands::saveProgram(*controller, alive, record,
+                                  [this, record] { controller->markStored(record); });
         return;
+    }
     case 3:
         if (writeDialog != nullptr)
             return;

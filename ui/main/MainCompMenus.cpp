@@ -31,7 +31,41 @@ juce::PopupMenu MainComp::buildEditMenu() const
               history.canUndo());
     m.addItem(4, history.canRedo() ? "Redo " + history.nextRedo()->label : juce::String("Redo"),
               history.canRedo());
+    m.addItem(8, juce::String::fromUTF8("History\u2026"), history.size() > 0);
+    m.addSeparator();
+    const bool differs =
+        controller->isComparing() || controller->hostBank().getEdit() != controller->referenceRecord();
+    m.addItem(5, "Compare", differs, controller->isComparing());
+    m.addItem(6, "Revert to Stored", differs);
+    m.addItem(7, "Show Changed Marks", true, controller->changedMarksShown);
     return m;
+}
+
+juce::PopupMenu MainComp::buildHistoryMenu() const
+{
+    // Item 1000 + n goes to where the first n steps are applied; 1000 itself is the sound before them.
+    juce::PopupMenu m;
+    const auto& history = controller->editHistory();
+    const int at = history.position();
+    for (int n = history.size(); n >= 1; --n)
+    {
+        const auto& label = history.step(n - 1).label;
+        m.addItem(1000 + n, n > at ? "(undone) " + label : label, true, n == at);
+    }
+    m.addItem(1000, "Before the first step", true, at == 0);
+    return m;
+}
+
+void MainComp::historyMenu()
+{
+    menus::show(buildHistoryMenu(), bar->button(73),
+                menus::whileAlive(alive, [this](int id) { historyMenuChosen(id); }));
+}
+
+void MainComp::historyMenuChosen(int id)
+{
+    if (id >= 1000 && id <= 1000 + controller->editHistory().size())
+        controller->moveHistoryTo(id - 1000);
 }
 
 juce::PopupMenu MainComp::buildSendMenu() const
@@ -98,6 +132,17 @@ void MainComp::editMenuChosen(int id)
         controller->undoEdit();
     else if (id == 4)
         controller->redoEdit();
+    else if (id == 5)
+        controller->setComparing(!controller->isComparing());
+    else if (id == 6)
+        controller->revertToStored();
+    else if (id == 7)
+    {
+        controller->changedMarksShown = !controller->changedMarksShown;
+        refreshMarks();
+    }
+    else if (id == 8)
+        historyMenu();
 }
 
 void MainComp::sendMenuChosen(int id)

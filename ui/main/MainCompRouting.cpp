@@ -130,6 +130,15 @@ void MainComp::runCommand(int id)
     case 701:
         sendMenu();
         return;
+    case AppBar::undoId:
+        controller->undoEdit();
+        return;
+    case AppBar::redoId:
+        controller->redoEdit();
+        return;
+    case AppBar::compareId:
+        controller->setComparing(!controller->isComparing());
+        return;
     case 808: // SEQ
     case 809: // RST
         if (controller->ports().isOutputOpen())

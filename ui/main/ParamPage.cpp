@@ -1,6 +1,7 @@
 #include "ParamPage.h"
 
 #include "sounddata/ParDes.h"
+#include "sounddata/ParamCatalogue.h"
 
 namespace zentak
 {
@@ -47,9 +48,13 @@ ParamPage::ParamPage(MidiCntrState& state, bool keyModeHigher)
                 controlTable[(size_t)c->parameterNumber] = c.get();
         groupList[(size_t)i] = std::move(g);
     }
+    const auto& initial = params::initialProgram();
     for (auto* c : controlTable)
         if (c != nullptr)
+        {
+            c->initialValue = initial[(size_t)c->parameterNumber];
             c->addChangeListener(this);
+        }
     for (auto& g : groupList)
         if (auto* e = g->envelope())
             e->addChangeListener(this);
@@ -102,6 +107,13 @@ void ParamPage::refreshFromEditRecord()
             c->forgetValue();
             showValue(p, controller.editByte(p));
         }
+}
+
+void ParamPage::showChangedMarks(const std::uint8_t* record, const std::uint8_t* reference, bool on)
+{
+    for (int p = 0; p < numControls; ++p)
+        if (auto* c = control(p))
+            c->setChangedMark(on && record[p] != reference[p]);
 }
 
 void ParamPage::setImmediateRepaint(bool on)

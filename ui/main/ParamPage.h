@@ -33,6 +33,9 @@ public:
     void showValue(int p, int v);
     /** Forgets every shown value and shows the edit record's bytes (a whole program arrived). */
     void refreshFromEditRecord();
+    /** Marks every control whose byte in record differs from reference (both 192 bytes or more); all
+        marks off when on is false. */
+    void showChangedMarks(const std::uint8_t* record, const std::uint8_t* reference, bool on);
     /** Immediate repainting on or off for every control and envelope display, doing pending repaints. */
     void setImmediateRepaint(bool on);
     bool isGestureOpen(int p) const { return p < numControls && edits.isOpen(p); }

@@ -42,6 +42,14 @@ void LCD_Comp::setScale(float s)
     repaint();
 }
 
+void LCD_Comp::showNote(const juce::String& text)
+{
+    if (text == noteText)
+        return;
+    noteText = text;
+    repaint();
+}
+
 void LCD_Comp::mouseDown(const juce::MouseEvent& e)
 {
     if ((float)e.y > 23.0f * scale)
@@ -62,6 +70,8 @@ void LCD_Comp::paint(juce::Graphics& g)
     g.setColour(juce::Colour(0xff000e62));
     g.setFont(juce::Font("Arial", 13.0f * s, juce::Font::plain));
     g.drawText(slotText, px(15), px(7), px(104), px(14), juce::Justification::left, true);
+    if (noteText.isNotEmpty())
+        g.drawText(noteText, px(70), px(7), px(98), px(14), juce::Justification::right, true);
     g.setFont(juce::Font("Arial", 18.0f * s, juce::Font::bold));
     g.drawText(nameText, px(15), px(23), px(170), px(12), juce::Justification::left, true);
 }

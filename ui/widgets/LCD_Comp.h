@@ -21,6 +21,9 @@ public:
     void show(int bankIndex, int slotIndex, int categoryIndex, const juce::String& name,
               const juce::String& category);
     void showSlot(int bankIndex, int slotIndex);
+    /** A short note at the right of the slot line ("12 changed", "Compare"); empty for none. */
+    void showNote(const juce::String& text);
+    const juce::String& getNoteText() const { return noteText; }
     void setScale(float s);
 
     /** Bank letter, ":" and slot + 1 in three digits: A:001 ... A:128. */
@@ -41,7 +44,7 @@ public:
 
 private:
     float scale = 1.0f;
-    juce::String nameText, slotText, categoryName;
+    juce::String nameText, slotText, categoryName, noteText;
     int slot = 0, bank = 0, category = 0;
     juce::Image lcdPanel;
 

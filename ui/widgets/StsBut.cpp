@@ -164,6 +164,14 @@ void StsBut::paintCaption(juce::Graphics& g, juce::uint32 colour, juce::Rectangl
     g.drawText(text, r, juce::Justification::centred, false);
 }
 
+void StsBut::setLit(bool on)
+{
+    if (on == lit)
+        return;
+    lit = on;
+    repaint();
+}
+
 void StsBut::paint(juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
@@ -172,15 +180,14 @@ void StsBut::paint(juce::Graphics& g)
 
     if (style == largeImage || style == smallImage)
     {
-        const juce::Image& left =
-            visualState == 2 ? leftPressed : (visualState == 1 ? leftHover : leftNormal);
-        const juce::Image& right =
-            visualState == 2 ? rightPressed : (visualState == 1 ? rightHover : rightNormal);
-        const int rightWidth = style == largeImage ? 47 : (visualState == 0 ? 23 : 33);
+        const int shown = lit ? 2 : visualState;
+        const juce::Image& left = shown == 2 ? leftPressed : (shown == 1 ? leftHover : leftNormal);
+        const juce::Image& right = shown == 2 ? rightPressed : (shown == 1 ? rightHover : rightNormal);
+        const int rightWidth = style == largeImage ? 47 : (shown == 0 ? 23 : 33);
         g.setOpacity(1.0f);
         g.drawImageAt(left, 0, 0);
         g.drawImageAt(right, w - rightWidth, 0);
-        paintCaption(g, textColour, {0, 0, w, h});
+        paintCaption(g, lit ? 0xffe4ac59 : textColour, {0, 0, w, h});
         return;
     }
 

@@ -51,6 +51,9 @@ public:
     juce::TextButton* getTextButton() const { return textButton.get(); }
     void setFontSize(float size);
     float getFontSize() const { return fontSize; }
+    /** Image styles: shown pressed with an accent caption while on (a switch that is on). */
+    void setLit(bool on);
+    bool isLit() const { return lit; }
 
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<juce::TextButton> textButton;
     bool pressed = false;
     int visualState = 0; // styles 6 and 7: 0 normal, 1 hover, 2 pressed
+    bool lit = false; // styles 6 and 7: drawn pressed, its caption in the accent colour (a switch that is on)
     juce::Image leftNormal, leftHover, leftPressed, rightNormal, rightHover, rightPressed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StsBut)

@@ -183,6 +183,7 @@ void StsCont::mouseDown(const juce::MouseEvent& e)
     case narrowSelector:
         dragging = true;
         dragStartValue = value;
+        fineDrag = e.mods.isShiftDown();
         changeKind = gestureStart;
         sendChangeMessage();
         break;
@@ -195,15 +196,24 @@ void StsCont::mouseDrag(const juce::MouseEvent& e)
 {
     if (!dragging)
         return;
+    if (e.mods.isShiftDown() != fineDrag)
+    {
+        // Shift taken or let go: the drag goes on from here at the other speed, without a jump.
+        fineDrag = e.mods.isShiftDown();
+        pressX = e.x;
+        pressY = e.y;
+        dragStartValue = value;
+    }
     const int dx = e.x - pressX, dy = e.y - pressY;
     int v = value;
+    const int fine = fineDrag ? 6 : 1; // pixels per step, times this
     if (kind == knob)
     {
-        const int step = maximum < 15 ? 15 : 1;
+        const int step = (maximum < 15 ? 15 : 1) * fine;
         v = dragStartValue + dx / step - dy / step;
     }
     else
-        v = dragStartValue + dx / 2 - dy / 2;
+        v = dragStartValue + dx / (2 * fine) - dy / (2 * fine);
     requestValue(v);
 }
 
@@ -220,6 +230,14 @@ void StsCont::mouseUp(const juce::MouseEvent& e)
     menuArmed = false;
     if (kind != selector)
         startTimer(100);
+}
+
+void StsCont::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu() || initialValue < 0)
+        return;
+    if (kind == knob || kind == waveSelector || kind == narrowSelector)
+        requestValue(initialValue); // the release's timer ends the gesture, as after any drag
 }
 
 void StsCont::timerCallback()
@@ -378,5 +396,22 @@ void StsCont::paint(juce::Graphics& g)
     }
     if (!captionInBackground)
         paintCaption(g);
+    if (changedMark)
+    {
+        const float d = juce::jmax(3.0f, 5.0f * scale);
+        g.setColour(juce::Colour(0xffe4ac59));
+        g.fillEllipse((float)getWidth() - d - 1.0f, 1.0f, d, d);
+    }
+}
+
+void StsCont::setChangedMark(bool on)
+{
+    if (on == changedMark)
+        return;
+    changedMark = on;
+    if (immediateRepaint)
+        repaint();
+    else
+        repaintPending = true;
 }
 } // namespace zentak

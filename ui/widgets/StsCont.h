@@ -62,6 +62,8 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    /** Knobs and wave selectors: back to initialValue, inside the gesture the press opened. */
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint(juce::Graphics& g) override;
     /** The end of a gesture, 100 ms after a release. */
@@ -85,8 +87,13 @@ public:
     int parameterNumber = 0; // program or global parameter number
     int requestedValue = 0;  // the value asked for by the last user event, within the range
     int minimum = 0, maximum = 0;
+    int initialValue = -1;        // the value a double-click returns to (the initial program's); -1: none
     bool immediateRepaint = true; // false while the page is off screen: new values only mark repaintPending
     bool repaintPending = false;
+    /** The value differs from the stored program's: a small mark in the skin's accent colour. */
+    bool changedMark = false;
+    /** Sets the mark, repainting only when it changes. */
+    void setChangedMark(bool on);
 
 private:
     int clampToRange(int v) const;
@@ -107,6 +114,7 @@ private:
     juce::String label;
     float designX = 0, designY = 0, designW = 0, designH = 0;
     juce::Image knobFilm, valueBar, valueEndCap, valueSheen, waveOverlay, ledSwitchStrip;
+    bool fineDrag = false; // Shift held: the drag moves in fine steps from where Shift was taken
     int dragStartValue = 0;
     int designWidth = 0, designHeight = 0;
     int kind = -1;
