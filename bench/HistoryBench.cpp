@@ -2,13 +2,14 @@
 // message thread's time for one undo of a knob turn and of a whole replacement (goals: 100 µs and
 // 1 ms), and the bytes each puts on the cable (goal: never more than the shorter of nine bytes per
 // changed parameter and one 226-byte edit-buffer dump).
-#include "synthlink/MidiCntrState.h"
+#include "plugin/ZentakAudioProcessor.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 using namespace zentak;
 
@@ -17,12 +18,15 @@ namespace
 struct HistoryLink
 {
     std::shared_ptr<SystemMidiDevices> devices = std::make_shared<SystemMidiDevices>(false);
-    std::unique_ptr<MidiCntrState> state;
+    // The host's side: a value from the screen reaches the edit record through the processor.
+    std::unique_ptr<ZentakAudioProcessor> processor;
+    MidiCntrState* state = nullptr;
 
     HistoryLink()
     {
-        state = std::make_unique<MidiCntrState>(MidiCntrStateOptions{
+        processor = std::make_unique<ZentakAudioProcessor>(MidiCntrStateOptions{
             juce::File::getSpecialLocation(juce::File::tempDirectory), {}, devices, false});
+        state = &processor->state();
         state->selectInputPort(1);
         state->selectOutputPort(1);
         settle();
@@ -32,6 +36,7 @@ struct HistoryLink
         state->ports().waitUntilSent();
         devices->simulator().waitUntilIdle();
         state->deliverPendingWakes();
+        state->deliverHostEvents();
     }
 };
 
@@ -71,7 +76,7 @@ void HistoryUndoThroughTheState(benchmark::State& s)
     s.counters["wireBytesPerUndo"] = undos > 0 ? (double)wire / (double)undos : 0.0;
     s.counters["undosOverTheShorterForm"] = (double)overBudget;
     if (undos != (std::int64_t)s.iterations())
-        s.SkipWithError("an undo was refused");
+        s.SkipWithError(("an undo was refused after " + std::to_string(undos)).c_str());
 }
 } // namespace
 
