@@ -37,9 +37,17 @@ for target in ReceiverFuzz FileFuzz ImportFuzz; do
     log="build/fuzz/$target.log"
     mkdir -p "$corpus"
     cp -n tests/data/*.syx tests/data/*.mid tests/fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
+    # Inputs kept short enough for speed (a whole bank file is read by the tests): the input's 4 KB hold
+    # a bank receive's opening dumps and names, the importer's 2 KB several programs with their names.
+    # The file readers keep whole bank chunks.
+    case "$target" in
+        ReceiverFuzz) max_len=(-max_len=4096) ;;
+        ImportFuzz) max_len=(-max_len=2048) ;;
+        *) max_len=() ;;
+    esac
     status=0
     ASAN_OPTIONS=detect_leaks=0 "build/fuzz/tests/fuzz/zentak_$target" -max_total_time="$fuzz_seconds" \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="build/fuzz/$target-" "$corpus" \
+        "${max_len[@]}" -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="build/fuzz/$target-" "$corpus" \
         > "$log" 2>&1 || status=$?
     grep -E "Done [0-9]+ runs|stat::number_of_executed_units" "$log" || true
     if [ "$status" -ne 0 ]; then

@@ -204,8 +204,10 @@ void MidiCntrState::setComparing(bool on)
         leaveCompare();
         return;
     }
-    if (gestureSteps.anyOpen() || reference.getSize() == 0)
-        return; // a control is being moved: it is not taken away under the user's hand
+    // What the instrument's panel sent until now becomes a step of its own; a control being moved on
+    // the screen is not taken away under the user's hand.
+    if (!readyForHistoryMove() || reference.getSize() == 0)
+        return;
     comparedEdit = hostProgramBank->getEdit();
     comparing = true;
     showWithoutStep(reference);

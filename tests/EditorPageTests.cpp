@@ -2,6 +2,7 @@
 // the design scales, and a knob turn, an automation value, a panel edit and a program receive running
 // through the real window, controller state and ports to the instrument simulator and the host.
 #include "HostRecorder.h"
+#include "SimulatorRig.h"
 #include "WidgetTestSupport.h"
 #include "plugin/ZentakAudioProcessor.h"
 #include "sounddata/ParDes.h"
@@ -64,19 +65,13 @@ TEST(Floors, TheCoreIncludesNoGuiPluginOrWindowCode)
 
 namespace
 {
-struct WindowFixture : ::testing::Test
+struct WindowFixture : ::testing::Test, SimulatorRig
 {
-    TempFolder temp;
-    std::shared_ptr<SystemMidiDevices> devices = std::make_shared<SystemMidiDevices>(false);
-    std::unique_ptr<ZentakAudioProcessor> processor;
     std::unique_ptr<MainComp> window;
 
     void SetUp() override
     {
-        processor =
-            std::make_unique<ZentakAudioProcessor>(MidiCntrStateOptions{temp.folder, {}, devices, false});
-        state().selectInputPort(1);
-        state().selectOutputPort(1);
+        openInstance();
         window = std::make_unique<MainComp>(&state());
         window->setSize(MainComp::designWidth, MainComp::designHeight);
         settle();
@@ -87,24 +82,40 @@ struct WindowFixture : ::testing::Test
         processor.reset();
     }
 
-    MidiCntrState& state() { return processor->state(); }
-    EvolverSimulator& sim() { return devices->simulator(); }
-
     /** Everything sent has arrived and been answered, and the window has handled every code. */
     void settle()
     {
-        for (int i = 0; i < 3; ++i)
-        {
-            state().ports().waitUntilSent();
-            sim().waitUntilIdle();
-            state().deliverPendingWakes();
-        }
-        state().deliverHostEvents();
+        settleLink();
         window->handleUpdateNowIfNeeded();
     }
 
     /** The change message of a control or display, delivered now. */
     static void deliver(juce::ChangeBroadcaster& b) { b.dispatchPendingMessages(); }
+
+    /** A click on one of the bar's buttons (its image buttons answer the press), handled to the end. */
+    void pressBar(int id)
+    {
+        auto* b = window->appBar().button(id);
+        ASSERT_NE(b, nullptr) << id;
+        b->mouseDown(mouse(*b, 5, 5));
+        b->mouseUp(mouse(*b, 5, 5));
+        deliver(*b);
+        settle();
+    }
+
+    /** A menu shower that keeps the items of the last menu shown (a disabled one with " (off)") and
+        answers with the current value of answer. */
+    static menus::Shower recordingShower(std::vector<juce::String>& shown, const int& answer)
+    {
+        return [&shown, &answer](juce::PopupMenu&& menu, juce::Component*, menus::Result r)
+        {
+            shown.clear();
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+                if (it.getItem().itemID != 0)
+                    shown.push_back(it.getItem().text + (it.getItem().isEnabled ? "" : " (off)"));
+            r(answer);
+        };
+    }
 
     StsCont& knob(int p)
     {
@@ -735,26 +746,10 @@ TEST_F(WindowFixture, SeveralCodesInOneUpdateAreHandledInOrder)
 // first window of an instance shows the splash.
 TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
 {
-    auto press = [this](int id)
-    {
-        auto* b = window->appBar().button(id);
-        ASSERT_NE(b, nullptr) << id;
-        b->mouseDown(mouse(*b, 5, 5)); // the bar's image buttons answer the press
-        b->mouseUp(mouse(*b, 5, 5));
-        deliver(*b);
-        settle();
-    };
+    auto press = [this](int id) { pressBar(id); };
     std::vector<juce::String> shown; // the items of the last menu shown
     int answer = 0;
-    menus::ScopedShower shower(
-        [&](juce::PopupMenu&& menu, juce::Component*, menus::Result r)
-        {
-            shown.clear();
-            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-                if (it.getItem().itemID != 0)
-                    shown.push_back(it.getItem().text);
-            r(answer);
-        });
+    menus::ScopedShower shower(recordingShower(shown, answer));
 
     EXPECT_TRUE(window->isAboutShown()) << "the first window of an instance shows the splash";
 
@@ -842,22 +837,8 @@ TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
 {
     std::vector<juce::String> shown;
     int answer = 0;
-    menus::ScopedShower shower(
-        [&](juce::PopupMenu&& menu, juce::Component*, menus::Result r)
-        {
-            shown.clear();
-            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-                if (it.getItem().itemID != 0)
-                    shown.push_back(it.getItem().text + (it.getItem().isEnabled ? "" : " (off)"));
-            r(answer);
-        });
-    auto edit = [this]
-    {
-        auto* b = window->appBar().button(73);
-        b->mouseDown(mouse(*b, 5, 5));
-        deliver(*b);
-        settle();
-    };
+    menus::ScopedShower shower(recordingShower(shown, answer));
+    auto edit = [this] { pressBar(73); };
 
     const int before = knob(24).value;
     state().beginHostGesture(24);
@@ -904,15 +885,9 @@ TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
 TEST_F(WindowFixture, ChangedMarksCompareAndRevertInTheWindow)
 {
     int answer = 0;
-    menus::ScopedShower shower([&](juce::PopupMenu&&, juce::Component*, menus::Result r) { r(answer); });
-    auto press = [this](int id)
-    {
-        auto* b = window->appBar().button(id);
-        ASSERT_NE(b, nullptr) << id;
-        b->mouseDown(mouse(*b, 5, 5));
-        deliver(*b);
-        settle();
-    };
+    std::vector<juce::String> shown;
+    menus::ScopedShower shower(recordingShower(shown, answer));
+    auto press = [this](int id) { pressBar(id); };
     auto accentInCorner = [](StsCont& c)
     {
         const auto image = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);

@@ -3,10 +3,7 @@
 // after every undo and redo the edit record, the instrument's edit buffer and the host agree, host
 // gestures stay balanced, and a new edit drops the redo branch.
 #include "HostRecorder.h"
-#include "TestSupport.h"
-#include "plugin/ZentakAudioProcessor.h"
-#include "synthlink/SystemMidiDevices.h"
-#include "synthlink/simulator/EvolverSimulator.h"
+#include "SimulatorRig.h"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +15,15 @@ using namespace zentak::test;
 
 namespace
 {
-struct HistoryLink : ::testing::Test
+struct HistoryLink : ::testing::Test, SimulatorRig
 {
-    TempFolder temp;
-    std::shared_ptr<SystemMidiDevices> devices = std::make_shared<SystemMidiDevices>(false);
-    std::unique_ptr<ZentakAudioProcessor> processor;
-
     void SetUp() override
     {
-        processor =
-            std::make_unique<ZentakAudioProcessor>(MidiCntrStateOptions{temp.folder, {}, devices, false});
-        state().selectInputPort(1);
-        state().selectOutputPort(1);
+        openInstance();
         settle();
     }
 
-    MidiCntrState& state() { return processor->state(); }
-    EvolverSimulator& sim() { return devices->simulator(); }
-
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-        {
-            state().ports().waitUntilSent();
-            sim().waitUntilIdle();
-            state().deliverPendingWakes();
-            state().deliverHostEvents();
-        }
-    }
+    void settle() { settleLink(); }
     std::vector<std::uint8_t> edit()
     {
         std::vector<std::uint8_t> r(208);
@@ -313,6 +291,26 @@ TEST_F(HistoryLink, CompareAndRevertKeepInstrumentHostAndHistoryTogether)
     settle();
     EXPECT_EQ(edit(), expected);
     expectInstrumentAgrees("after undoing the revert");
+
+    // Compare asked for within the second the panel's gesture stays open: the panel's edit becomes a
+    // step of its own first, and the stored sound is shown and played.
+    const int at = history.position();
+    const int panelSix = state().editByte(6) == 40 ? 41 : 40;
+    sim().panelEdit(6, panelSix);
+    for (int i = 0; i < 200 && state().editByte(6) != panelSix; ++i)
+    {
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    state().setComparing(true);
+    settle();
+    EXPECT_TRUE(state().isComparing());
+    EXPECT_EQ(history.position(), at + 1);
+    EXPECT_EQ(edit(), stored);
+    expectInstrumentAgrees("comparing after a panel edit");
+    state().setComparing(false);
+    settle();
+    EXPECT_EQ(state().editByte(6), panelSix);
 
     // Writing the edited sound makes it the sound compare goes back to.
     ASSERT_TRUE(state().writeProgram(0, 3, "Kept", false));
