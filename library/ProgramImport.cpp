@@ -5,7 +5,10 @@
 #include "ProgramImportDetail.h"
 #include "sounddata/SoundRecords.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <unordered_map>
 
 namespace zentak::programimport
 {
@@ -19,7 +22,6 @@ constexpr size_t kNameMessage = 24;
 constexpr size_t kComboEdit = 98, kComboSlot = 100;
 // Wave shape dumps are known by their 293-byte packed payload, with or without a shape number.
 constexpr size_t kWaveEdit = 5 + records::wavePayload + 1, kWaveSlot = kWaveEdit + 1;
-constexpr int kNumKeys = 128 * 128; // bank byte × slot byte as a message names them
 
 /** The single-program reader's naming rule: the part before the first ".". */
 juce::String stemOf(const juce::String& fileName)
@@ -214,21 +216,25 @@ void Collector::finish(const juce::String& fileName)
     std::vector<int> nameFor(result.programs.size(), -1);
     if (!names.empty())
     {
-        std::vector<int> first((size_t)kNumKeys + 1, 0);
-        for (const auto& nm : names)
-            ++first[(size_t)nm.key + 1];
-        for (size_t k = 1; k < first.size(); ++k)
-            first[k] += first[k - 1];
-        std::vector<int> cursor(first.begin(), first.end() - 1);
+        // The name messages grouped by slot, each group in file order; a dump takes the next unused
+        // one of its slot's group.
         std::vector<int> order(names.size());
-        for (size_t i = 0; i < names.size(); ++i)
-            order[(size_t)cursor[(size_t)names[i].key]++] = (int)i;
-        cursor.assign(first.begin(), first.end() - 1);
+        std::iota(order.begin(), order.end(), 0);
+        const auto keyOf = [this](int n) { return names[(size_t)n].key; };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyOf(a) < keyOf(b); });
+        std::unordered_map<int, int> taken;
         for (size_t i = 0; i < dumpKeys.size(); ++i)
         {
             const int key = dumpKeys[i];
-            if (key >= 0 && cursor[(size_t)key] < first[(size_t)key + 1])
-                nameFor[i] = order[(size_t)cursor[(size_t)key]++];
+            if (key < 0)
+                continue;
+            const auto from =
+                std::lower_bound(order.begin(), order.end(), key, [&](int n, int k) { return keyOf(n) < k; });
+            const auto to =
+                std::upper_bound(from, order.end(), key, [&](int k, int n) { return k < keyOf(n); });
+            int& used = taken[key];
+            if (used < to - from)
+                nameFor[i] = *(from + used++);
         }
     }
 
