@@ -216,12 +216,13 @@ void Collector::finish(const juce::String& fileName)
     std::vector<int> nameFor(result.programs.size(), -1);
     if (!names.empty())
     {
-        // The name messages grouped by slot, each group in file order; a dump takes the next unused
-        // one of its slot's group.
+        // The name messages grouped by slot, each group in file order (ties sorted by position, so no
+        // temporary buffer is needed); a dump takes the next unused one of its slot's group.
         std::vector<int> order(names.size());
         std::iota(order.begin(), order.end(), 0);
         const auto keyOf = [this](int n) { return names[(size_t)n].key; };
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyOf(a) < keyOf(b); });
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return keyOf(a) != keyOf(b) ? keyOf(a) < keyOf(b) : a < b; });
         std::unordered_map<int, int> taken;
         for (size_t i = 0; i < dumpKeys.size(); ++i)
         {
