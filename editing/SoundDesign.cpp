@@ -181,6 +181,40 @@ juce::StringArray groupNames()
     return names;
 }
 
+juce::String groupTitle(const juce::String& group)
+{
+    static const std::pair<const char*, const char*> titles[] = {{"Grp_Osc", "Oscillators"},
+                                                                 {"Grp_Osc3_4_Mods", "Osc 3/4 Mods"},
+                                                                 {"Grp_LowPassFlt", "Filter"},
+                                                                 {"Grp_HP_Flt", "HP Filter"},
+                                                                 {"Grp_Amp", "Amp"},
+                                                                 {"Grp_Env3", "Envelope 3"},
+                                                                 {"Grp_LFO", "LFOs"},
+                                                                 {"Grp_Mod", "Modulators"},
+                                                                 {"Grp_Contr", "Controllers"},
+                                                                 {"Grp_Delay", "Delay"},
+                                                                 {"Grp_Feedb", "Feedback"},
+                                                                 {"Grp_Dist", "Distortion"},
+                                                                 {"Grp_Ext_In", "External In"},
+                                                                 {"Grp_Noise", "Noise"},
+                                                                 {"Grp_KeyMode", "Key Mode"},
+                                                                 {"Grp_Out", "Output"},
+                                                                 {"Grp_Out_Hack", "Out Hack"},
+                                                                 {"Grp_Seq", "Sequencer"}};
+    for (const auto& t : titles)
+        if (group == t.first)
+            return t.second;
+    return group.fromFirstOccurrenceOf("Grp_", false, false).replaceCharacter('_', ' ');
+}
+
+juce::String groupOf(int index)
+{
+    if (index >= params::firstSeqStep && index < numParams)
+        return "Grp_Seq";
+    const auto* info = index >= 0 ? params::info(index) : nullptr;
+    return info != nullptr ? juce::String(info->group) : juce::String();
+}
+
 int DesignRandom::between(int lo, int hi)
 {
     if (hi <= lo)

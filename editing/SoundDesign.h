@@ -33,6 +33,12 @@ ParamSet groupParams(const juce::String& group);
 /** The group names in catalogue order, each once. */
 juce::StringArray groupNames();
 
+/** A group's name for people ("Grp_LowPassFlt": "Filter"), as history steps and the panel show it. */
+juce::String groupTitle(const juce::String& group);
+
+/** The group that shows parameter index (the sequencer steps: "Grp_Seq"); empty when none. */
+juce::String groupOf(int index);
+
 /** A seedable random source whose results are the same on every platform. */
 class DesignRandom
 {

@@ -20,6 +20,7 @@
 //   MidiCntrStateSendJob.cpp   the send job: writes and transmits, their read-back and report
 //   MidiCntrStateFiles.cpp     settings, port settings, the library file, opening the ports
 //   MidiCntrStateHistory.cpp   the edit history: recording steps, undo and redo
+//   MidiCntrStateDesign.cpp    sound design: locks, randomize, mutate, morph and breeding
 #pragma once
 
 #include "HandlerComp.h"
@@ -33,6 +34,7 @@
 #include "SendReport.h"
 #include "SysexAssembler.h"
 #include "editing/EditHistory.h"
+#include "editing/SoundDesign.h"
 #include "library/Bank_Combo.h"
 #include "library/Bank_Program.h"
 #include "library/WaveBank.h"
@@ -318,6 +320,40 @@ public:
         thread at every turn; the screen's own roads record at once. */
     void settleHistory();
 
+    // Sound design (message thread) ---------------------------------------------------------------
+    // New sounds from the edit record through the sound-design engine. Locked parameters keep their
+    // values. Every result is one step of the edit history and reaches the instrument: a new sound as
+    // one edit-buffer dump; a morph, while its slider moves, as the parameters that change, through
+    // the output that coalesces what the cable cannot carry yet.
+    const editing::ParamSet& lockedParameters() const { return locks; }
+    bool isLocked(int index) const { return index >= 0 && index < 192 && locks.test((size_t)index); }
+    /** Locks or unlocks the parameters in which; kept in the settings file. Posts CS_LOCKS_CHANGED. */
+    void setLocked(const editing::ParamSet& which, bool on);
+    /** Randomizes the groups named ("Grp_Amp", …; empty: the whole program) as one step
+        ("Randomized: Filter, Amp"). False when nothing changed or a control is held. */
+    bool randomizeSound(const juce::StringArray& groups);
+    /** Mutates every unlocked parameter by amount 0 … 1 as one step ("Mutated 30 %"). */
+    bool mutateSound(double amount);
+    /** The blend of A (the stored program compare goes back to; the edit record when there is none)
+        and b at position 0 … 1 becomes the sound at once, without a step yet (the slider moving). */
+    void morphTo(const juce::MemoryBlock& b, double position);
+    /** Ends a morph as one step, "Morph 40 % to " + bName. False when no morph is going on or it
+        changed nothing. */
+    bool finishMorph(const juce::String& bName);
+    bool isMorphing() const { return morphing; }
+    /** Starts breeding from the edit record (and parentB when it is not empty) as generation 1. */
+    void startBreeding(const juce::MemoryBlock& parentB = {});
+    /** Breeds the next generation from the children kept (indices 0 … 7). */
+    bool breedNext(const std::vector<int>& keep);
+    /** Child index (0 … 7) of the current generation becomes the sound, as one step "Child 5 of
+        generation 3". */
+    bool auditionChild(int index);
+    /** Makes an earlier generation (1-based) the current one. */
+    bool revisitGeneration(int number);
+    const editing::Breeder& breeding() const { return breeder; }
+    /** Seeds the random source of the sound-design calls (tests; a new state seeds from the clock). */
+    void seedSoundDesign(std::uint32_t seed) { designRandom = editing::DesignRandom(seed); }
+
     // Editor commands -----------------------------------------------------------------------------
     void addEditorCommand(juce::uint8 command) { editorCommands.push(command); }
     std::vector<juce::uint8> takeEditorCommands() { return editorCommands.takeAll(); }
@@ -379,6 +415,12 @@ private:
         the byte the panel set. */
     void leaveCompare(int keepIndex = -1);
     bool readyForHistoryMove();
+    /** One parameter's byte in the edit record, sent to the instrument (send), shown and told to the
+        host inside a gesture of its own unless one is open. */
+    void applyParameterByte(int index, std::uint8_t value, bool send);
+    /** record becomes the edit record as one step named label, sent as one edit-buffer dump. */
+    bool replaceByDesign(const juce::MemoryBlock& record, const juce::String& label);
+    void loadLocks();
     void applyHistoryStep(const editing::EditStep& step, bool forwards);
     void deliverHostEvent(const HandlerComp::Entry& e);
     void openGesture(int index, std::uint8_t owner);
@@ -452,6 +494,15 @@ private:
     juce::String pendingReplacementLabel;
     std::atomic<bool> historyCheckPending{false};
     std::atomic<int> replacementSource{0};
+
+    // Sound design (message thread): locks, the morph going on (A, and the sound before it) and the
+    // generations of breeding.
+    editing::ParamSet locks;
+    editing::DesignRandom designRandom{(std::uint32_t)juce::Time::currentTimeMillis()};
+    editing::Breeder breeder;
+    bool morphing = false;
+    double morphPosition = 0.0;
+    juce::MemoryBlock morphA, morphStart;
     // Bytes the instrument sent per parameter during its open gesture, one bit per value 0..255.
     std::array<std::array<std::atomic<std::uint64_t>, 4>, params::tableSize> instrumentBytes{};
     std::atomic<bool> relayOverflowed{false};

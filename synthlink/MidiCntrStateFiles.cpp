@@ -22,9 +22,10 @@ void MidiCntrState::loadSettings()
     {
         settings = sf::newFields();
         saveSettings();
-        return;
     }
-    settings = sf::parseFields(file.loadFileAsString());
+    else
+        settings = sf::parseFields(file.loadFileAsString());
+    loadLocks();
 }
 
 void MidiCntrState::saveSettings()

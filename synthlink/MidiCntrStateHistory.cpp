@@ -103,37 +103,42 @@ void MidiCntrState::applyHistoryStep(const editing::EditStep& step, bool forward
     auto* base = static_cast<std::uint8_t*>(historyBase.getData());
     for (const auto& c : step.changes)
     {
-        const int i = c.index;
         const std::uint8_t v = forwards ? c.after : c.before;
-        hostProgramBank->setEditByte(i, v);
-        if ((size_t)i < historyBase.getSize())
-            base[i] = v;
-        if (!asDump)
-        {
-            if (i < params::numSoundParams)
-                sendParameterChange(i, v);
-            else
-                sendSequencerStepChange(i - params::firstSeqStep, v);
-        }
-        postChange(codes::paramChanged(i, v));
-        if (hostNotifier != nullptr)
-        {
-            // Already stored and sent: the host hears the value inside a gesture of its own, unless
-            // one is open on the parameter now.
-            const bool ownGesture = ownerBits(i) == 0;
-            if (ownGesture)
-                hostNotifier->hostGestureBegin(i);
-            hostNotifier->hostValue(i, v, true);
-            if (ownGesture)
-                hostNotifier->hostGestureEnd(i);
-        }
+        applyParameterByte(c.index, v, !asDump);
+        if ((size_t)c.index < historyBase.getSize())
+            base[c.index] = v;
     }
     if (asDump)
         sendEditRecord();
 }
 
+void MidiCntrState::applyParameterByte(int index, std::uint8_t value, bool send)
+{
+    hostProgramBank->setEditByte(index, value);
+    if (send)
+    {
+        if (index < params::numSoundParams)
+            sendParameterChange(index, value);
+        else
+            sendSequencerStepChange(index - params::firstSeqStep, value);
+    }
+    postChange(codes::paramChanged(index, value));
+    if (hostNotifier != nullptr)
+    {
+        // Already stored and sent: the host hears the value inside a gesture of its own, unless one is
+        // open on the parameter now.
+        const bool ownGesture = ownerBits(index) == 0;
+        if (ownGesture)
+            hostNotifier->hostGestureBegin(index);
+        hostNotifier->hostValue(index, value, true);
+        if (ownGesture)
+            hostNotifier->hostGestureEnd(index);
+    }
+}
+
 bool MidiCntrState::readyForHistoryMove()
 {
+    finishMorph({}); // a morph still going on is a step of its own
     leaveCompare();
     // What the instrument sent until now is a step of its own before anything is taken back: its
     // gestures close now rather than a second after its last value.

@@ -26,6 +26,7 @@ enum NotificationCode : int
     CS_EDITOR_COMMAND = 0x24000000,     // an editor command is waiting (MidiCntrState::takeEditorCommands)
     CS_HISTORY_CHANGED =
         0x25000000,          // compare turned on or off, or the stored program compare goes back to changed
+    CS_LOCKS_CHANGED = 0x26000000, // parameters were locked or unlocked against the sound-design tools
     CS_HOST_NOTE_OFF = 0x80, // MIDI kinds: status of the host message
     CS_HOST_NOTE_ON = 0x90,
     CS_HOST_CONTROLLER = 0xB0,

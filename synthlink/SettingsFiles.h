@@ -27,6 +27,9 @@ constexpr int transmitGapField = 43;
 constexpr int recallField = 44;
 /** Read back after a bank transmit: "off" turns it off, anything else is on. */
 constexpr int verifyField = 45;
+/** Parameters locked against the sound-design tools: 48 hex digits, parameter 0 in the lowest bit of
+    the last digit; anything else locks nothing. */
+constexpr int locksField = 46;
 /** The gap the instrument is given to store each program (see MidiCntrStateSendJob.cpp). */
 constexpr int defaultTransmitGapMs = 100;
 

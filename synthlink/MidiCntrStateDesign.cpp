@@ -1,0 +1,189 @@
+// The controller state's sound design: locks kept in the settings file, and randomize, mutate, morph
+// and breeding of the edit record through the sound-design engine, each result one step of the edit
+// history on its way to the instrument, the host and the window. Message thread only.
+#include "MidiCntrState.h"
+
+#include "SettingsFiles.h"
+
+namespace zentak
+{
+namespace sf = settingsfiles;
+
+namespace
+{
+juce::String percent(double amount)
+{
+    return juce::String(juce::roundToInt(juce::jlimit(0.0, 1.0, amount) * 100.0)) + " %";
+}
+
+juce::String locksText(const editing::ParamSet& locks)
+{
+    juce::String text;
+    for (int digit = 47; digit >= 0; --digit)
+    {
+        int v = 0;
+        for (int bit = 0; bit < 4; ++bit)
+            v |= locks.test((size_t)(digit * 4 + bit)) ? 1 << bit : 0;
+        text << juce::String::toHexString(v);
+    }
+    return text;
+}
+
+editing::ParamSet parseLocks(const juce::String& text)
+{
+    editing::ParamSet locks;
+    if (text.length() != 48 || !text.containsOnly("0123456789abcdefABCDEF"))
+        return locks;
+    for (int digit = 0; digit < 48; ++digit)
+    {
+        const int v = juce::CharacterFunctions::getHexDigitValue(text[47 - digit]);
+        for (int bit = 0; bit < 4; ++bit)
+            if (v & (1 << bit))
+                locks.set((size_t)(digit * 4 + bit));
+    }
+    return locks;
+}
+} // namespace
+
+// Locks ------------------------------------------------------------------------------------------
+
+void MidiCntrState::loadLocks()
+{
+    locks = settings.size() > sf::locksField ? parseLocks(settings[sf::locksField]) : editing::ParamSet{};
+}
+
+void MidiCntrState::setLocked(const editing::ParamSet& which, bool on)
+{
+    const auto before = locks;
+    locks = on ? (locks | which) : (locks & ~which);
+    if (locks == before)
+        return;
+    while (settings.size() <= sf::locksField)
+        settings.add("0");
+    settings.set(sf::locksField, locks.none() ? juce::String("0") : locksText(locks));
+    saveSettings();
+    postChange(CS_LOCKS_CHANGED);
+}
+
+// New sounds -------------------------------------------------------------------------------------
+
+bool MidiCntrState::replaceByDesign(const juce::MemoryBlock& record, const juce::String& label)
+{
+    if (!readyForHistoryMove())
+        return false; // a control still held on the screen is not taken from under the hand
+    auto step = editing::replacementStep(label, historyBase, record);
+    if (!step)
+        return false;
+    forgetRestoredEdit();
+    gestureSteps.reset();
+    hostProgramBank->setEdit(record);
+    history.record(std::move(*step));
+    historyBase = hostProgramBank->getEdit(); // recorded here: the announcement below makes no step
+    editRecordReplaced();
+    sendEditRecord();
+    return true;
+}
+
+bool MidiCntrState::randomizeSound(const juce::StringArray& groups)
+{
+    editing::ParamSet which;
+    juce::StringArray titles;
+    for (const auto& g : groups)
+    {
+        const auto set = editing::groupParams(g);
+        if (set.none())
+            continue;
+        which |= set;
+        titles.add(editing::groupTitle(g));
+    }
+    if (groups.isEmpty())
+        which.set();
+    if (which.none())
+        return false;
+    const auto record = editing::randomize(hostProgramBank->getEdit(), which, locks, designRandom);
+    return replaceByDesign(record, titles.isEmpty() || groups.isEmpty()
+                                       ? juce::String("Randomized")
+                                       : "Randomized: " + titles.joinIntoString(", "));
+}
+
+bool MidiCntrState::mutateSound(double amount)
+{
+    amount = juce::jlimit(0.0, 1.0, amount);
+    const auto record = editing::mutate(hostProgramBank->getEdit(), amount, locks, designRandom);
+    return replaceByDesign(record, "Mutated " + percent(amount));
+}
+
+void MidiCntrState::morphTo(const juce::MemoryBlock& b, double position)
+{
+    if (b.getSize() < (size_t)records::programSize)
+        return;
+    if (!morphing)
+    {
+        if (!readyForHistoryMove())
+            return;
+        morphStart = hostProgramBank->getEdit();
+        morphA = reference.getSize() >= (size_t)records::programSize ? reference : morphStart;
+        morphing = true;
+    }
+    morphPosition = juce::jlimit(0.0, 1.0, position);
+    const auto blend = editing::morph(morphA, b, morphPosition);
+    // Only what changes travels: parameter and step messages, which the output replaces while they
+    // wait for the cable, so a fast slider never queues more than one message per parameter. The name
+    // stays the sound's own until the step is made.
+    for (int i = 0; i < params::numProgramParams; ++i)
+    {
+        const auto v =
+            locks.test((size_t)i) ? (std::uint8_t)morphStart[(size_t)i] : (std::uint8_t)blend[(size_t)i];
+        if (v != editByte(i))
+            applyParameterByte(i, v, true);
+    }
+}
+
+bool MidiCntrState::finishMorph(const juce::String& bName)
+{
+    if (!morphing)
+        return false;
+    morphing = false;
+    const auto now = hostProgramBank->getEdit();
+    auto step = editing::replacementStep(
+        "Morph " + percent(morphPosition) + (bName.isNotEmpty() ? " to " + bName : ""), historyBase, now);
+    historyBase = now;
+    if (!step)
+        return false;
+    history.record(std::move(*step));
+    postChange(CS_HISTORY_CHANGED);
+    return true;
+}
+
+// Breeding ---------------------------------------------------------------------------------------
+
+void MidiCntrState::startBreeding(const juce::MemoryBlock& parentB)
+{
+    finishMorph({});
+    settleHistory();
+    const auto parentA = comparing ? comparedEdit : hostProgramBank->getEdit();
+    breeder.start(parentA, parentB.getSize() >= (size_t)records::programSize ? parentB : juce::MemoryBlock(),
+                  locks, designRandom);
+}
+
+bool MidiCntrState::breedNext(const std::vector<int>& keep)
+{
+    return breeder.next(keep, locks, designRandom);
+}
+
+bool MidiCntrState::auditionChild(int index)
+{
+    if (breeder.generationCount() == 0)
+        return false;
+    const auto& children = breeder.currentGeneration().children;
+    if (index < 0 || index >= (int)children.size())
+        return false;
+    return replaceByDesign(children[(size_t)index], "Child " + juce::String(index + 1) + " of generation " +
+                                                        juce::String(breeder.currentNumber()));
+}
+
+bool MidiCntrState::revisitGeneration(int number)
+{
+    return breeder.goBack(number);
+}
+} // namespace zentak
