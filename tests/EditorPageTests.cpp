@@ -757,7 +757,7 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     const auto before = state().hostBank().getEdit();
     answer = 2;
     press(73);
-    ASSERT_EQ(shown.size(), 8u);
+    ASSERT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown[1], juce::String("Paste"));
     EXPECT_EQ(state().hostBank().getEdit(), before);
 
@@ -849,7 +849,7 @@ TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
 
     answer = 0;
     edit();
-    ASSERT_EQ(shown.size(), 8u);
+    ASSERT_EQ(shown.size(), 9u);
     EXPECT_TRUE(shown[2].startsWith("Undo AMP VCA Level ")) << shown[2];
     EXPECT_EQ(shown[3], juce::String("Redo (off)"));
 
@@ -1008,4 +1008,133 @@ TEST_F(WindowFixture, ChangedMarksCompareAndRevertInTheWindow)
     c.timerCallback();
     deliver(c);
     settle();
+}
+
+// Locks from a control's context menu, marked on the control; the sound-design panel from the bar: a
+// randomized group, a morph dragged toward a program found by the search and a bred child each make one
+// step named for what it was, locked controls keep their values, and Close takes the panel away.
+TEST_F(WindowFixture, LocksAndTheSoundDesignPanelInTheWindow)
+{
+    int answer = 0;
+    std::vector<juce::String> shown;
+    menus::ScopedShower shower(recordingShower(shown, answer));
+    state().seedSoundDesign(7);
+    state().selectProgram(0, 0, true, true);
+    settle();
+
+    const juce::ModifierKeys context(juce::ModifierKeys::popupMenuClickModifier);
+    auto& c = knob(24);
+    auto lockPixels = [&c]
+    {
+        const auto image = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+        int n = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+            {
+                const auto px = image.getPixelAt(x, y);
+                n += std::abs(px.getRed() - 0x9f) < 24 && std::abs(px.getGreen() - 0xd3) < 24 &&
+                             std::abs(px.getBlue() - 0xff) < 24
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    const int unlockedPixels = lockPixels();
+    auto contextMenu = [&](int item)
+    {
+        answer = item;
+        c.mouseDown(mouse(c, 10, 10, context));
+        deliver(c);
+        settle();
+    };
+    const auto group = editing::groupParams(editing::groupOf(24));
+    contextMenu(ControlEdits::lockItem);
+    EXPECT_EQ(shown, (std::vector<juce::String>{"Lock", "Lock Group", "Unlock Group (off)"}));
+    EXPECT_TRUE(state().isLocked(24));
+    EXPECT_EQ(state().lockedParameters().count(), 1u);
+    EXPECT_TRUE(c.lockMark);
+    EXPECT_TRUE(window->flashPanel().control(24)->lockMark);
+    EXPECT_GT(lockPixels(), unlockedPixels + 4) << "the padlock is drawn by the control";
+    contextMenu(ControlEdits::lockGroupItem);
+    EXPECT_EQ(state().lockedParameters(), group);
+    contextMenu(ControlEdits::unlockGroupItem);
+    EXPECT_EQ(shown, (std::vector<juce::String>{"Lock", "Lock Group (off)", "Unlock Group"}));
+    EXPECT_TRUE(state().lockedParameters().none());
+    EXPECT_FALSE(c.lockMark);
+    contextMenu(ControlEdits::lockItem);
+    const int lockedValue = state().editByte(24);
+
+    pressBar(AppBar::designId);
+    auto* panel = window->soundDesignPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const auto& history = state().editHistory();
+    auto lastStep = [&history] { return history.step(history.size() - 1).label; };
+
+    // Randomize two groups.
+    EXPECT_FALSE(panel->randomizeGroupsButton().isEnabled());
+    for (const char* g : {"Grp_LowPassFlt", "Grp_Amp"})
+    {
+        auto* toggle = panel->groupToggle(g);
+        ASSERT_NE(toggle, nullptr) << g;
+        toggle->setToggleState(true, juce::dontSendNotification);
+        toggle->onClick();
+    }
+    ASSERT_TRUE(panel->randomizeGroupsButton().isEnabled());
+    panel->randomizeGroupsButton().onClick();
+    settle();
+    EXPECT_EQ(lastStep(), juce::String("Randomized: Filter, Amp"));
+    EXPECT_EQ(state().editByte(24), lockedValue);
+    for (int p : {20, 21, 22})
+        EXPECT_EQ(knob(p).value, (int)state().editByte(p)) << "the knobs show the new sound, " << p;
+
+    // Morph toward a program the search finds, as a drag of the slider.
+    panel->searchField().setText("night groove", false);
+    panel->searchField().onTextChange();
+    ASSERT_FALSE(panel->shownSources().empty());
+    for (int i : panel->shownSources())
+        EXPECT_TRUE(panel->allSources()[(size_t)i].name.containsIgnoreCase("night groove"));
+    panel->chooseB(0);
+    EXPECT_EQ(panel->chosenB(), juce::String("A:003"));
+    const int before = history.size();
+    auto& slider = panel->morphSlider();
+    slider.onDragStart();
+    for (int v : {10, 25, 40})
+        slider.setValue(v, juce::sendNotificationSync);
+    EXPECT_EQ(history.size(), before) << "no step while the slider is held";
+    slider.onDragEnd();
+    settle();
+    ASSERT_EQ(history.size(), before + 1);
+    EXPECT_EQ(lastStep(), juce::String("Morph 40 % to A:003"));
+    EXPECT_EQ(state().editByte(24), lockedValue);
+
+    // Breed: a child is auditioned, two are kept, the next generation follows.
+    panel->breedButton().onClick();
+    ASSERT_TRUE(panel->childButton(4).isEnabled());
+    EXPECT_TRUE(panel->childButton(4).getButtonText().endsWith(
+        juce::String(juce::CharPointer_UTF8(" \xc2\xb7")) + "5"));
+    panel->childButton(4).onClick();
+    settle();
+    EXPECT_EQ(lastStep(), juce::String("Child 5 of generation 1"));
+    EXPECT_EQ(state().hostBank().getEdit(), state().breeding().currentGeneration().children[4]);
+    EXPECT_FALSE(panel->nextGenerationButton().isEnabled());
+    for (int k : {1, 4})
+    {
+        panel->keepToggle(k).setToggleState(true, juce::dontSendNotification);
+        panel->keepToggle(k).onClick();
+    }
+    ASSERT_TRUE(panel->nextGenerationButton().isEnabled());
+    panel->nextGenerationButton().onClick();
+    EXPECT_EQ(panel->generationList().getNumItems(), 2);
+    EXPECT_EQ(panel->generationList().getSelectedId(), 2);
+
+    // Undo from the bar takes the child back, with the panel open.
+    const auto beforeChild = history.step(history.size() - 1).before;
+    pressBar(AppBar::undoId);
+    EXPECT_EQ(state().hostBank().getEdit(), beforeChild);
+
+    panel->closeButton().onClick();
+    deliver(*panel);
+    settle();
+    EXPECT_EQ(window->soundDesignPanel(), nullptr);
 }

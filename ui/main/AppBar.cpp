@@ -22,16 +22,17 @@ constexpr ButtonRow buttonRows[] = {
     {"SEQ", 808, 7, 555, 4, 38, 16},
     {"RST", 809, 7, 597, 4, 38, 16},
     // Placed from the right edge in resized(): x is the distance of the left edge from it.
+    {"Design", AppBar::designId, 7, 206, 4, 52, 16},
     {"Undo", AppBar::undoId, 7, 150, 4, 44, 16},
     {"Redo", AppBar::redoId, 7, 102, 4, 44, 16},
     {"Compare", AppBar::compareId, 7, 54, 4, 50, 16},
 };
 constexpr int noticeX = AppBar::statusX + 200;
-constexpr int historyButtonsRoom = 156; // what Undo, Redo and Compare take from the right end
+constexpr int historyButtonsRoom = 210; // what Design, Undo, Redo and Compare take from the right end
 
 bool fromRight(int id)
 {
-    return id == AppBar::undoId || id == AppBar::redoId || id == AppBar::compareId;
+    return id == AppBar::undoId || id == AppBar::redoId || id == AppBar::compareId || id == AppBar::designId;
 }
 } // namespace
 

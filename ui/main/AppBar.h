@@ -29,10 +29,10 @@ public:
     StsLabel& noticeLabel() { return notice; }
 
     static constexpr int statusX = 754, statusWidth = 300;
-    static constexpr int undoId = 901, redoId = 902, compareId = 903;
-    /** The narrowest bar that shows Undo, Redo and Compare (right of the status); the EDIT menu and the
-        keys do the same in any width. */
-    static constexpr int historyButtonsWidth = 1110;
+    static constexpr int undoId = 901, redoId = 902, compareId = 903, designId = 904;
+    /** The narrowest bar that shows Design, Undo, Redo and Compare (right of the status); the EDIT menu
+        and the keys do the same in any width. */
+    static constexpr int historyButtonsWidth = 1164;
     /** Where the notice fits beside the status on one line, if it does; else an empty rectangle. */
     juce::Rectangle<int> noticeBeside(int width) const;
 

@@ -79,8 +79,43 @@ void ControlEdits::controlChanged(StsCont& c, bool held)
                     });
         return;
     }
+    case StsCont::rightButton:
+        lockMenu(c);
+        return;
     default:
-        return; // a right-button press: the control's owner may use it
+        return;
     }
+}
+
+juce::PopupMenu ControlEdits::buildLockMenu(int p) const
+{
+    const auto group = editing::groupParams(editing::groupOf(p));
+    const auto locked = controller.lockedParameters() & group;
+    juce::PopupMenu menu;
+    menu.addItem(lockItem, "Lock", true, controller.isLocked(p));
+    menu.addSeparator();
+    menu.addItem(lockGroupItem, "Lock Group", locked != group);
+    menu.addItem(unlockGroupItem, "Unlock Group", locked.any());
+    return menu;
+}
+
+void ControlEdits::lockMenu(StsCont& c)
+{
+    const int p = c.parameterNumber;
+    if (p < 0 || p >= params::numProgramParams)
+        return;
+    std::weak_ptr<bool> stillHere = alive;
+    menus::show(buildLockMenu(p), &c,
+                [this, stillHere, p](int id)
+                {
+                    if (id <= 0 || stillHere.expired())
+                        return;
+                    editing::ParamSet one;
+                    one.set((size_t)p);
+                    if (id == lockItem)
+                        controller.setLocked(one, !controller.isLocked(p));
+                    else if (id == lockGroupItem || id == unlockGroupItem)
+                        controller.setLocked(editing::groupParams(editing::groupOf(p)), id == lockGroupItem);
+                });
 }
 } // namespace zentak

@@ -2,7 +2,8 @@
 // the controller state. It keeps per parameter whether this page has a gesture open, begins one only
 // when none is open and ends one only when one is, so coalesced change messages, toggles, wheel steps
 // and value menus never leave a parameter latched or end a gesture that was never begun; whatever is
-// still open when it goes is ended. Message thread only.
+// still open when it goes is ended. A context click offers the control's and its group's locks against
+// the sound-design tools. Message thread only.
 #pragma once
 
 #include "sounddata/ParamCatalogue.h"
@@ -34,7 +35,18 @@ public:
     void endIfOpen(int p);
     bool isOpen(int p) const { return p >= 0 && p < params::tableSize && open[(size_t)p]; }
 
+    /** The context menu of a control: "Lock" (ticked while locked), "Lock Group", "Unlock Group". */
+    enum LockMenuItem
+    {
+        lockItem = 1,
+        lockGroupItem = 2,
+        unlockGroupItem = 3
+    };
+    juce::PopupMenu buildLockMenu(int p) const;
+
 private:
+    void lockMenu(StsCont& c);
+
     MidiCntrState& controller;
     Show show;
     std::array<bool, params::tableSize> open{};

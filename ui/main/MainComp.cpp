@@ -36,10 +36,14 @@ void MainComp::fitOverlays()
     if (globalSetup != nullptr)
         fitOverlay(*globalSetup, belowBar, GLOBAL_Setup::neededWidth, GLOBAL_Setup::neededHeight,
                    [this](int w, int h) { globalSetup->layout(w, h); });
+    if (soundDesign != nullptr)
+        fitOverlay(*soundDesign, belowBar.withBottom(juce::jmax(belowBar.getY() + 1, keyboardTop())),
+                   SoundDesignPanel::neededWidth, SoundDesignPanel::neededHeight,
+                   [this](int w, int h) { soundDesign->layout(w, h); });
     // Above the keyboard again, which a layout brings to the front.
-    for (juce::Component* c : {(juce::Component*)globalSetup.get(), (juce::Component*)midiSetup.get(),
-                               (juce::Component*)hostUpdate.get(), (juce::Component*)about.get(),
-                               (juce::Component*)progress.get()})
+    for (juce::Component* c : {(juce::Component*)soundDesign.get(), (juce::Component*)globalSetup.get(),
+                               (juce::Component*)midiSetup.get(), (juce::Component*)hostUpdate.get(),
+                               (juce::Component*)about.get(), (juce::Component*)progress.get()})
         if (c != nullptr)
         {
             c->setAlwaysOnTop(true);

@@ -16,6 +16,7 @@
 #include "ui/library/UpdHostCont.h"
 #include "ui/panels/GLOBAL_Setup.h"
 #include "ui/panels/MIDI_Setup.h"
+#include "ui/panels/SoundDesignPanel.h"
 #include "ui/sequencer/SeqPanel.h"
 #include "ui/widgets/AboutPanel.h"
 #include "ui/widgets/ProgBar.h"
@@ -160,6 +161,10 @@ public:
     void globalValueMenu(StsCont& control);
     juce::PopupMenu buildGlobalValueMenu(int parameter, int maximum) const;
     MIDI_Setup* midiSetupPanel() const { return midiSetup.get(); }
+    /** The sound-design panel (EDIT menu "Sound Design…" and the bar's Design), between the bar and the
+        keyboard so the keys stay playable. */
+    void toggleSoundDesign();
+    SoundDesignPanel* soundDesignPanel() const { return soundDesign.get(); }
     GLOBAL_Setup* globalSetupPanel() const { return globalSetup.get(); }
 
     // The host program update dialog -----------------------------------------------------------------
@@ -216,6 +221,7 @@ private:
     void handleTransferCode(int code);
     void closeMidiSetup();
     void closeGlobalSetup();
+    void closeSoundDesign();
     void closeProgressBox();
     void showTransferOutcome();
 
@@ -232,6 +238,7 @@ private:
     std::unique_ptr<WriteSnd> writeDialog;
     std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<GLOBAL_Setup> globalSetup;
+    std::unique_ptr<SoundDesignPanel> soundDesign;
     std::unique_ptr<UpdHostCont> hostUpdate;
     std::unique_ptr<ProgBar> progress;
     struct TransferShown

@@ -28,8 +28,15 @@ void MainComp::handleAsyncUpdate()
         case CS_EDIT_BUFFER_LOADED:
         case CS_PROGRAM2_EDIT_LOADED: // the second dump form replaces the edit record just the same
             refreshFromEditRecord();
+            if (soundDesign != nullptr)
+                soundDesign->refresh();
             break;
         case CS_HISTORY_CHANGED:
+            if (soundDesign != nullptr)
+                soundDesign->refresh();
+            soundChanged = true;
+            break;
+        case CS_LOCKS_CHANGED:
             soundChanged = true;
             break;
         case CS_SYNTH_ONLINE:
@@ -144,7 +151,10 @@ void MainComp::refreshMarks()
     const auto* stored = static_cast<const std::uint8_t*>(reference.getData());
     const bool marks = whole && controller->changedMarksShown && !comparing;
     for (ParamPage* p : {static_cast<ParamPage*>(editor.get()), static_cast<ParamPage*>(flash.get())})
+    {
         p->showChangedMarks(edited, stored, marks);
+        p->showLockMarks(controller->lockedParameters());
+    }
     const int changed = whole ? (int)editing::differingParameters(record, reference).size() : 0;
     editor->lcd().showNote(comparing ? juce::String("Compare")
                                      : (changed > 0 ? juce::String(changed) + " changed" : juce::String()));

@@ -38,6 +38,8 @@ juce::PopupMenu MainComp::buildEditMenu() const
     m.addItem(5, "Compare", differs, controller->isComparing());
     m.addItem(6, "Revert to Stored", differs);
     m.addItem(7, "Show Changed Marks", true, controller->changedMarksShown);
+    m.addSeparator();
+    m.addItem(9, juce::String::fromUTF8("Sound Design\u2026"), true, soundDesign != nullptr);
     return m;
 }
 
@@ -143,6 +145,8 @@ void MainComp::editMenuChosen(int id)
     }
     else if (id == 8)
         historyMenu();
+    else if (id == 9)
+        toggleSoundDesign();
 }
 
 void MainComp::sendMenuChosen(int id)

@@ -35,6 +35,11 @@ void putOnTop(juce::Component& overlay)
 
 bool MainComp::routePanelChange(juce::ChangeBroadcaster* source)
 {
+    if (soundDesign != nullptr && source == soundDesign.get())
+    {
+        closeSoundDesign();
+        return true;
+    }
     if (midiSetup != nullptr && source == midiSetup.get())
     {
         midiSetupEvent(midiSetup->lastCommand, midiSetup->lastValue);
@@ -79,6 +84,31 @@ bool MainComp::routePanelChange(juce::ChangeBroadcaster* source)
         }
     }
     return false;
+}
+
+// Sound design ----------------------------------------------------------------------------------------------
+
+void MainComp::toggleSoundDesign()
+{
+    if (soundDesign != nullptr)
+    {
+        closeSoundDesign();
+        return;
+    }
+    soundDesign = std::make_unique<SoundDesignPanel>(*controller);
+    addChildComponent(*soundDesign);
+    soundDesign->addChangeListener(this);
+    fitOverlays();
+    putOnTop(*soundDesign);
+    soundDesign->setVisible(true);
+}
+
+void MainComp::closeSoundDesign()
+{
+    if (soundDesign == nullptr)
+        return;
+    soundDesign->removeChangeListener(this);
+    deleteLater(std::move(soundDesign));
 }
 
 // MIDI setup -----------------------------------------------------------------------------------------------

@@ -139,6 +139,9 @@ void MainComp::runCommand(int id)
     case AppBar::compareId:
         controller->setComparing(!controller->isComparing());
         return;
+    case AppBar::designId:
+        toggleSoundDesign();
+        return;
     case 808: // SEQ
     case 809: // RST
         if (controller->ports().isOutputOpen())

@@ -116,6 +116,13 @@ void ParamPage::showChangedMarks(const std::uint8_t* record, const std::uint8_t*
             c->setChangedMark(on && record[p] != reference[p]);
 }
 
+void ParamPage::showLockMarks(const editing::ParamSet& locked)
+{
+    for (int p = 0; p < numControls; ++p)
+        if (auto* c = control(p))
+            c->setLockMark(locked.test((size_t)p));
+}
+
 void ParamPage::setImmediateRepaint(bool on)
 {
     for (auto* c : controlTable)

@@ -396,6 +396,8 @@ void StsCont::paint(juce::Graphics& g)
     }
     if (!captionInBackground)
         paintCaption(g);
+    if (lockMark)
+        paintLockMark(g);
     if (changedMark)
     {
         const float d = juce::jmax(3.0f, 5.0f * scale);
@@ -413,5 +415,29 @@ void StsCont::setChangedMark(bool on)
         repaint();
     else
         repaintPending = true;
+}
+
+void StsCont::setLockMark(bool on)
+{
+    if (on == lockMark)
+        return;
+    lockMark = on;
+    if (immediateRepaint)
+        repaint();
+    else
+        repaintPending = true;
+}
+
+void StsCont::paintLockMark(juce::Graphics& g)
+{
+    // A padlock: a body with a shackle above it, light on any panel.
+    const float w = juce::jmax(5.0f, 7.0f * scale), h = w * 0.7f;
+    const float x = 1.0f, y = 1.0f + w * 0.55f;
+    g.setColour(juce::Colour(0xff9fd3ff));
+    g.fillRoundedRectangle(x, y, w, h, 1.0f);
+    juce::Path shackle;
+    shackle.addCentredArc(x + w * 0.5f, y, w * 0.3f, w * 0.4f, 0.0f, -juce::MathConstants<float>::halfPi,
+                          juce::MathConstants<float>::halfPi, true);
+    g.strokePath(shackle, juce::PathStrokeType(juce::jmax(1.0f, 1.2f * scale)));
 }
 } // namespace zentak

@@ -94,6 +94,9 @@ public:
     bool changedMark = false;
     /** Sets the mark, repainting only when it changes. */
     void setChangedMark(bool on);
+    /** The parameter is locked against the sound-design tools: a small padlock at the top left. */
+    bool lockMark = false;
+    void setLockMark(bool on);
 
 private:
     int clampToRange(int v) const;
@@ -107,6 +110,7 @@ private:
         the background: knobs, switches with the light at the left and compact selectors. */
     bool captionStandsApart() const;
     void paintCaption(juce::Graphics& g);
+    void paintLockMark(juce::Graphics& g);
 
     bool hasBackground = false;
     juce::Image background;
