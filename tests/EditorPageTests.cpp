@@ -79,6 +79,7 @@ struct WindowFixture : ::testing::Test, SimulatorRig
     void TearDown() override
     {
         window.reset();
+        pumpMessages(); // panels closed by the test are deleted while the framework still runs
         processor.reset();
     }
 

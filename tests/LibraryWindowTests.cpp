@@ -20,11 +20,6 @@
 #include <chrono>
 #include <thread>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages); // the framework's own loop step
-}
-
 using namespace zentak;
 using namespace zentak::test;
 
@@ -118,13 +113,7 @@ struct LibraryWindow : ::testing::Test
     StsGrid& list() { return browser().grid(); }
     juce::String notice() { return window->appBar().noticeLabel().getText(); }
 
-    /** Runs the message loop until nothing is waiting: change messages, posted deletions. */
-    static void pump()
-    {
-        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
-        {
-        }
-    }
+    static void pump() { pumpMessages(); }
     void settle()
     {
         for (int i = 0; i < 3; ++i)

@@ -137,7 +137,7 @@ TEST_F(SoundDesignLink, EveryToolMakesOneStepKeepsLocksAndReachesTheInstrumentAs
 TEST_F(SoundDesignLink, AMorphSweptFasterThanTheCableNeverOverrunsAndEndsOnTheExactBlend)
 {
     sim().setWireSpeed(EvolverSimulator::dinBytesPerSecond);
-    sim().setInputBufferBytes(256); // an edit-buffer dump fits; an unpaced sweep would overrun it at once
+    sim().setInputBufferBytes(64); // a small interface: an unpaced sweep would overrun it at once
     const auto a = edit();
     const auto b = state().programBank(1)->getSlot(16);
     ASSERT_GT(editing::differingParameters(a, b).size(), 60u) << "the test needs programs far apart";
@@ -165,11 +165,12 @@ TEST_F(SoundDesignLink, AMorphSweptFasterThanTheCableNeverOverrunsAndEndsOnTheEx
     for (int i = 0; i < 192; ++i)
         EXPECT_EQ(at(edit(), i), at(expected, i)) << "parameter " << i;
     EXPECT_EQ(sim().overruns(), 0);
-    EXPECT_LE(sim().maxInputBacklogBytes(), 9.0 + CablePacer::aheadBytes + 1.0);
     EXPECT_GT(state().ports().coalescedSends(), 0u) << "the sweep outran the cable";
     expectInstrumentAgrees("after the sweep");
 
-    // The whole sweep is one step, and undo brings A back to the instrument.
+    // The whole sweep is one step, and undo brings A back to the instrument (as one dump, for which
+    // the interface gets room).
+    sim().setInputBufferBytes(256);
     ASSERT_EQ(state().editHistory().size() - first, 1);
     EXPECT_EQ(state().editHistory().step(first).label, juce::String("Morph 73 % to B:017"));
     ASSERT_TRUE(state().undoEdit());

@@ -11,8 +11,21 @@
 #include <functional>
 #include <vector>
 
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages); // the framework's own loop step
+}
+
 namespace zentak::test
 {
+
+/** Runs the message loop until nothing is waiting: change messages, posted deletions. */
+inline void pumpMessages()
+{
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+    {
+    }
+}
 
 /** Paints the component (and its children) into an ARGB image of its size. */
 inline juce::Image render(juce::Component& c, juce::Colour backdrop = juce::Colours::transparentBlack)

@@ -128,6 +128,7 @@ MainComp::~MainComp()
     closeHostDialog();
     closeMidiSetup();
     closeGlobalSetup();
+    closeSoundDesign(); // a morph still held becomes its step
     if (about != nullptr)
         about->removeChangeListener(this);
     for (const auto& b : bar->buttons())

@@ -107,6 +107,7 @@ void MainComp::closeSoundDesign()
 {
     if (soundDesign == nullptr)
         return;
+    soundDesign->closing();
     soundDesign->removeChangeListener(this);
     deleteLater(std::move(soundDesign));
 }

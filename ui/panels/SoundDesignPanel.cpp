@@ -166,8 +166,13 @@ SoundDesignPanel::SoundDesignPanel(MidiCntrState& state) : controller(state), lo
 
 SoundDesignPanel::~SoundDesignPanel()
 {
-    controller.finishMorph(chosenB()); // a slider still held when the panel goes is a step of its own
+    // Deleted later than it closes, perhaps after the state: the destructor touches nothing outside.
     setLookAndFeel(nullptr);
+}
+
+void SoundDesignPanel::closing()
+{
+    controller.finishMorph(chosenB()); // a slider still held when the panel closes is a step of its own
 }
 
 // Sources ----------------------------------------------------------------------------------------

@@ -28,6 +28,8 @@ public:
 
     /** Centres the box in an area of width x height. */
     void layout(int width, int height);
+    /** The panel is about to close: a morph still going on becomes its step. */
+    void closing();
     /** Shows the state as it is now: the stored program A, the generations and their children. */
     void refresh();
 
