@@ -493,6 +493,7 @@ private:
     bool comparing = false;
     juce::String pendingReplacementLabel;
     std::atomic<bool> historyCheckPending{false};
+    bool historySendsHeld = false; // a jump through the history sends only where it ends
     std::atomic<int> replacementSource{0};
 
     // Sound design (message thread): locks, the morph going on (A, and the sound before it) and the

@@ -94,21 +94,23 @@ void MidiCntrState::applyHistoryStep(const editing::EditStep& step, bool forward
         hostProgramBank->setEdit(record);
         historyBase = hostProgramBank->getEdit(); // the history has seen this one: no new step
         editRecordReplaced();
-        sendEditRecord();
+        if (!historySendsHeld)
+            sendEditRecord();
         return;
     }
 
     // The shorter form on the cable: each change as a parameter message, or the record as one dump.
     const bool asDump = editing::wireBytes(step) < 9 * (int)step.changes.size();
+    const bool send = !historySendsHeld;
     auto* base = static_cast<std::uint8_t*>(historyBase.getData());
     for (const auto& c : step.changes)
     {
         const std::uint8_t v = forwards ? c.after : c.before;
-        applyParameterByte(c.index, v, !asDump);
+        applyParameterByte(c.index, v, send && !asDump);
         if ((size_t)c.index < historyBase.getSize())
             base[c.index] = v;
     }
-    if (asDump)
+    if (asDump && send)
         sendEditRecord();
 }
 
@@ -181,11 +183,29 @@ bool MidiCntrState::moveHistoryTo(int position)
 {
     settleHistory();
     position = juce::jlimit(0, history.size(), position);
+    if (position == history.position() || !readyForHistoryMove())
+        return false;
+    // The steps pass over the record, the host and the window one by one; the instrument gets only
+    // where they end, in the shorter form.
+    const auto start = hostProgramBank->getEdit();
+    historySendsHeld = true;
     bool moved = false;
     while (history.position() > position && undoEdit())
         moved = true;
     while (history.position() < position && redoEdit())
         moved = true;
+    historySendsHeld = false;
+    const auto changed = editing::differingParameters(start, hostProgramBank->getEdit());
+    if (9 * (int)changed.size() >= records::editProgramMessage)
+        sendEditRecord();
+    else
+        for (int i : changed)
+        {
+            if (i < params::numSoundParams)
+                sendParameterChange(i, editByte(i));
+            else
+                sendSequencerStepChange(i - params::firstSeqStep, editByte(i));
+        }
     return moved;
 }
 

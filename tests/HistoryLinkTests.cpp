@@ -209,12 +209,21 @@ TEST_F(HistoryLink, InstrumentEditsArrivingWhileUndoIsAppliedKeepTheHistoryExact
     EXPECT_EQ(host.faults, 0);
     EXPECT_EQ(host.begins, host.ends);
 
+    for (int slot : {10, 20, 30}) // whole sounds too, which the output cannot fold together
+        state().storeProgram(false, 0, 0, state().programBank(2)->getSlot(slot), "Paste");
     ASSERT_TRUE(state().sendEditRecord()); // from one agreed sound
     settle();
     const auto now = edit();
+    // A jump over many steps sends only where it ends, in the shorter form.
+    const auto nowRecord = state().hostBank().getEdit();
+    const auto sentBefore = sim().receivedCount();
     state().moveHistoryTo(0);
     settle();
     EXPECT_EQ(state().editHistory().position(), 0);
+    const auto changed = editing::differingParameters(nowRecord, state().hostBank().getEdit()).size();
+    ASSERT_GT(changed, 0u);
+    EXPECT_LE(sim().receivedCount() - sentBefore, 9 * changed >= 226 ? 1u : changed);
+    expectInstrumentAgrees("at the start of the history");
     state().moveHistoryTo(state().editHistory().size());
     settle();
     EXPECT_EQ(edit(), now);

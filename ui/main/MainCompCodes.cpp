@@ -142,20 +142,22 @@ void MainComp::refreshFromEditRecord()
 
 void MainComp::refreshMarks()
 {
-    const auto record = controller->hostBank().getEdit();
+    // Runs once per update: the record is read into place, and the differences counted without a list.
+    std::uint8_t edited[records::programSize];
+    controller->hostBank().copyEdit(edited);
     const auto& reference = controller->referenceRecord();
     const bool comparing = controller->isComparing();
-    const bool whole = record.getSize() >= (size_t)params::numProgramParams &&
-                       reference.getSize() >= (size_t)params::numProgramParams;
-    const auto* edited = static_cast<const std::uint8_t*>(record.getData());
+    const bool whole = reference.getSize() >= (size_t)params::numProgramParams;
     const auto* stored = static_cast<const std::uint8_t*>(reference.getData());
     const bool marks = whole && controller->changedMarksShown && !comparing;
     for (ParamPage* p : {static_cast<ParamPage*>(editor.get()), static_cast<ParamPage*>(flash.get())})
     {
-        p->showChangedMarks(edited, stored, marks);
+        p->showChangedMarks(edited, whole ? stored : edited, marks);
         p->showLockMarks(controller->lockedParameters());
     }
-    const int changed = whole ? (int)editing::differingParameters(record, reference).size() : 0;
+    int changed = 0;
+    for (int i = 0; whole && i < params::numProgramParams; ++i)
+        changed += edited[i] != stored[i] ? 1 : 0;
     editor->lcd().showNote(comparing ? juce::String("Compare")
                                      : (changed > 0 ? juce::String(changed) + " changed" : juce::String()));
     if (auto* b = bar->button(AppBar::compareId))
