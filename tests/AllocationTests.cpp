@@ -64,6 +64,38 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The forms that return null instead of throwing (a temporary buffer of the standard library takes
+// them), replaced too so that every allocation and release meets the same allocator.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return countedAlloc(n);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return countedAlloc(n);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 using namespace zentak;
 using namespace zentak::test;
