@@ -1097,6 +1097,11 @@ TEST_F(WindowFixture, LocksAndTheSoundDesignPanelInTheWindow)
         EXPECT_TRUE(panel->allSources()[(size_t)i].name.containsIgnoreCase("night groove"));
     panel->chooseB(0);
     EXPECT_EQ(panel->chosenB(), juce::String("A:003"));
+    // A name received while the panel is open shows in its list.
+    state().programBank(0)->setSlotName(2, "Night Groove II");
+    state().postChange(CS_NAMES_STORED);
+    settle();
+    EXPECT_EQ(panel->allSources()[2].name, juce::String("Night Groove II"));
     const int before = history.size();
     auto& slider = panel->morphSlider();
     slider.onDragStart();

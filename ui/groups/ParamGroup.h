@@ -47,7 +47,7 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
 
 private:
-    MidiCntrState& controller;
+    [[maybe_unused]] MidiCntrState& controller; // the state the group belongs to
     const groups::GroupId id;
     juce::SharedResourcePointer<StsResor> skin;
     juce::Rectangle<int> design;

@@ -82,7 +82,11 @@ void MainComp::handleAsyncUpdate()
         }
     }
     if (banksChanged)
+    {
         refreshBankList();
+        if (soundDesign != nullptr)
+            soundDesign->refreshNames();
+    }
     if (soundChanged)
         refreshMarks(); // once for all the values of this update
 }

@@ -66,7 +66,7 @@ private:
     void choose(bool input, int entry);
     void paintField(juce::Graphics& g, juce::Rectangle<int> field, const juce::String& name, bool open);
 
-    MidiCntrState* controller; // never owned
+    [[maybe_unused]] MidiCntrState* controller; // never owned
     StsLabel status;
     StsBut ok{"OK", okCommand, StsBut::textLined};
 

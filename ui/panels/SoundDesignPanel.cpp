@@ -195,6 +195,16 @@ void SoundDesignPanel::collectSources()
         }
 }
 
+void SoundDesignPanel::refreshNames()
+{
+    for (auto& s : sources)
+        if (s.set == 0)
+            if (auto* bank = controller.programBank(s.bank))
+                s.name = bank->slotName(s.slot).trimEnd();
+    filterSources();
+    refresh();
+}
+
 void SoundDesignPanel::filterSources()
 {
     const auto text = search.getText().trim();

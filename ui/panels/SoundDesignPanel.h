@@ -28,6 +28,8 @@ public:
 
     /** Centres the box in an area of width x height. */
     void layout(int width, int height);
+    /** The names of banks A–D as they are now (programs stored or received while the panel is open). */
+    void refreshNames();
     /** The panel is about to close: a morph still going on becomes its step. */
     void closing();
     /** Shows the state as it is now: the stored program A, the generations and their children. */

@@ -117,7 +117,7 @@ private:
     void end(int step);
     void repaintStep(int step);
 
-    MidiCntrState& controller; // never owned; not used for editing
+    [[maybe_unused]] MidiCntrState& controller; // never owned; not used for editing
     std::array<int, numSteps> displayed{}, drawn{}, saved{}, pending{};
     std::array<bool, numSteps> gestureOpen{};
     bool noteNames = false;
