@@ -19,12 +19,14 @@ void encodeName(const juce::String& text, std::uint8_t* dest)
 
 juce::String decodeName(const std::uint8_t* bytes)
 {
-    juce::String s;
-    s.preallocateBytes(32);
+    // One string made from the characters at once: a name per program of a large import.
+    juce::juce_wchar chars[nameLength + 1];
+    int n = 0;
     for (int i = 0; i < nameLength; ++i)
         if (bytes[i] != 0)
-            s += juce::String::charToString((juce::juce_wchar)bytes[i]);
-    return s;
+            chars[n++] = (juce::juce_wchar)bytes[i];
+    chars[n] = 0;
+    return juce::String(juce::CharPointer_UTF32(chars));
 }
 
 juce::String placeholderName(int bank, int slot)
