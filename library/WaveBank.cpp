@@ -1,6 +1,7 @@
 #include "WaveBank.h"
 
 #include "DataImage.h"
+#include "SharedBytes.h"
 
 #include <cstring>
 
@@ -23,9 +24,28 @@ void WaveBank::loadUserShapesFromImage(const juce::MemoryBlock& image)
     }
 }
 
+bool WaveBank::setUserShape(int n, const std::uint8_t* shape256)
+{
+    if (n < records::firstUserShape || n >= records::numWaveShapes || shape256 == nullptr)
+        return false;
+    sharedbytes::storeBytes(shapes.data() + (size_t)n * records::waveShapeSize, shape256,
+                            (size_t)records::waveShapeSize);
+    return true;
+}
+
+void WaveBank::copyShape(int n, std::uint8_t* out) const
+{
+    n = juce::jlimit(0, records::numWaveShapes - 1, n);
+    sharedbytes::loadBytes(out, shapes.data() + (size_t)n * records::waveShapeSize,
+                           (size_t)records::waveShapeSize);
+}
+
 juce::MemoryBlock WaveBank::userShapes() const
 {
-    return juce::MemoryBlock(shapes.data() + fixedBytes, (size_t)userBytes);
+    juce::MemoryBlock out((size_t)userBytes);
+    sharedbytes::loadBytes(static_cast<std::uint8_t*>(out.getData()), shapes.data() + fixedBytes,
+                           (size_t)userBytes);
+    return out;
 }
 
 int WaveBank::sample(int n, int k) const
@@ -33,6 +53,6 @@ int WaveBank::sample(int n, int k) const
     if (n < 0 || n >= records::numWaveShapes || k < 0 || k >= 128)
         return 0;
     const auto* p = shapes.data() + (size_t)n * records::waveShapeSize + 2 * (size_t)k;
-    return (std::int16_t)(p[0] | (p[1] << 8));
+    return (std::int16_t)(sharedbytes::load(p[0]) | (sharedbytes::load(p[1]) << 8));
 }
 } // namespace zentak

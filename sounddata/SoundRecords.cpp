@@ -1,5 +1,7 @@
 #include "SoundRecords.h"
 
+#include <cstring>
+
 namespace zentak::records
 {
 std::uint8_t encodeNameChar(juce::juce_wchar c)
@@ -98,6 +100,17 @@ void packPayload(const std::uint8_t* bytes, size_t length, std::uint8_t* dest)
         }
         dest[8 * g] = high;
     }
+}
+
+juce::MemoryBlock packWaveMessage(int number, const std::uint8_t* shape256)
+{
+    juce::MemoryBlock out((size_t)waveShapeMessage, true);
+    auto* m = static_cast<std::uint8_t*>(out.getData());
+    const std::uint8_t header[] = {0xf0, 0x01, 0x20, 0x01, 0x0a, (std::uint8_t)(number & 0x7f)};
+    std::memcpy(m, header, sizeof(header));
+    packPayload(shape256, (size_t)waveShapeSize, m + 6);
+    m[waveShapeMessage - 1] = 0xf7;
+    return out;
 }
 
 juce::MemoryBlock packProgramMessage(const juce::MemoryBlock& record)

@@ -26,6 +26,8 @@ constexpr int comboPayload = 92;        // packed 80 bytes
 constexpr int wavePayload = 293;        // packed 256 bytes
 constexpr int editProgramMessage = 226; // F0 01 20 01 cmd payload F7
 constexpr int slotProgramMessage = 228; // F0 01 20 01 cmd bank slot payload F7
+constexpr int waveShapeMessage = 300;   // F0 01 20 01 0A number payload F7
+constexpr int firstUserShape = 96;      // shapes 96..127 are the user's; the instrument stores only those
 
 /** The byte a name character is stored as: its code for 20..159, otherwise a space. */
 std::uint8_t encodeNameChar(juce::juce_wchar c);
@@ -61,6 +63,9 @@ inline void packProgramPayload(const std::uint8_t* record, std::uint8_t* dest)
 {
     packPayload(record, 192, dest);
 }
+
+/** The 300-byte wave-shape message (command 0x0A) of shape number 0..127 from its 256 bytes. */
+juce::MemoryBlock packWaveMessage(int number, const std::uint8_t* shape256);
 
 /** The 226-byte edit-buffer program message of a 208- or 192-byte record; other lengths: empty. */
 juce::MemoryBlock packProgramMessage(const juce::MemoryBlock& record);

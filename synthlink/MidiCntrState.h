@@ -431,6 +431,8 @@ private:
     }
     void handleProgramDump(const juce::uint8* m, size_t size, int command);
     void handleProgramName(const juce::uint8* m, size_t size);
+    /** A 300-byte wave-shape message: a user shape is stored into the wave bank (MIDI-input thread). */
+    void handleWaveShape(const juce::uint8* m);
     void handleComboDump(const juce::uint8* m, size_t size);
     void pruneHostQueue(int now);
     void startSendJob(int kind, std::vector<int> slots, bool verify);

@@ -13,8 +13,13 @@ void MidiCntrState::sendRequest(int kind, int bank, int slot)
         0xF0, 0x01, 0x20, 0x01, (juce::uint8)kind, (juce::uint8)(bank & 0x7f), (juce::uint8)(slot & 0x7f),
         0xF7};
     const juce::uint8 plain[] = {0xF0, 0x01, 0x20, 0x01, (juce::uint8)kind, 0xF7};
+    const juce::uint8 numbered[] = {0xF0, 0x01, 0x20, 0x01, (juce::uint8)kind, (juce::uint8)(bank & 0x7f),
+                                    0xF7};
     switch (kind)
     {
+    case 0x0B: // a wave shape: its number in place of the bank
+        portsControl->sendSysexNow(numbered, sizeof(numbered));
+        break;
     case 0x05:
     case 0x10:
     case 0x21:

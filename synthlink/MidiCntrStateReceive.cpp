@@ -96,9 +96,15 @@ void MidiCntrState::handleSysex(const juce::uint8* m, size_t size)
                              (bodyByteAt(m, size, 6) & 0x0f) + 16 * (bodyByteAt(m, size, 7) & 0x0f));
         return;
     }
+    case 0x0A:
+        if (size == (size_t)records::waveShapeMessage)
+        {
+            handleWaveShape(m);
+            return;
+        }
+        [[fallthrough]]; // the second form of the program dumps, told apart by its length
     case 0x02:
     case 0x03:
-    case 0x0A:
         // A damaged dump cannot say which slot it answers: while a read-back waits, it is its answer
         // (compared, and found damaged), and it is stored nowhere.
         if (size != (size_t)records::editProgramMessage && size != (size_t)records::slotProgramMessage)
@@ -128,6 +134,17 @@ void MidiCntrState::handleSysex(const juce::uint8* m, size_t size)
     default:
         return; // 0x09, 0x2A and anything else
     }
+}
+
+void MidiCntrState::handleWaveShape(const juce::uint8* m)
+{
+    // The instrument keeps only the user shapes; a fixed shape it sends is the same as ours.
+    const int number = m[5];
+    const auto shape = records::unpackPayload(m + 6, (size_t)records::wavePayload);
+    if (shape.getSize() != (size_t)records::waveShapeSize ||
+        !waves->setUserShape(number, static_cast<const std::uint8_t*>(shape.getData())))
+        return;
+    postChange(CS_WAVE_STORED + number);
 }
 
 void MidiCntrState::handleInstrumentEdit(int index, int value)

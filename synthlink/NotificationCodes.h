@@ -25,9 +25,10 @@ enum NotificationCode : int
     CS_TRANSFER_VERIFYING = 0x23000000, // a transmit has sent every slot and now reads them back
     CS_EDITOR_COMMAND = 0x24000000,     // an editor command is waiting (MidiCntrState::takeEditorCommands)
     CS_HISTORY_CHANGED =
-        0x25000000,          // compare turned on or off, or the stored program compare goes back to changed
+        0x25000000, // compare turned on or off, or the stored program compare goes back to changed
     CS_LOCKS_CHANGED = 0x26000000, // parameters were locked or unlocked against the sound-design tools
-    CS_HOST_NOTE_OFF = 0x80, // MIDI kinds: status of the host message
+    CS_WAVE_STORED = 0x27000000,   // + shape number: a user wave shape arrived from the instrument
+    CS_HOST_NOTE_OFF = 0x80,       // MIDI kinds: status of the host message
     CS_HOST_NOTE_ON = 0x90,
     CS_HOST_CONTROLLER = 0xB0,
     CS_HOST_PITCH_BEND = 0xE0,

@@ -1144,3 +1144,26 @@ TEST_F(WindowFixture, LocksAndTheSoundDesignPanelInTheWindow)
     settle();
     EXPECT_EQ(window->soundDesignPanel(), nullptr);
 }
+
+// A user wave shape the instrument sends shows at once in the picture of a wave selector set to it.
+TEST_F(WindowFixture, AWaveShapeFromTheInstrumentShowsInTheWaveSelectorsPicture)
+{
+    auto& selector = knob(10);
+    ASSERT_NE(selector.waveSource, nullptr);
+    state().beginHostGesture(10);
+    state().notifyHostValue(10, 100);
+    state().endHostGesture(10);
+    settle();
+    ASSERT_EQ(selector.value, 100);
+    auto picture = [&selector]
+    { return selector.createComponentSnapshot(selector.getLocalBounds(), true, 1.0f); };
+    const auto before = picture();
+    state().sendRequest(0x0B, 100, 0);
+    settle();
+    const auto after = picture();
+    int differing = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            differing += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 20) << "the new shape is drawn";
+}

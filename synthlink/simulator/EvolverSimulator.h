@@ -108,6 +108,8 @@ public:
     void sendCombo(std::uint8_t command, int bank, int slot, bool editForm);
     /** The name message of program (bank, slot), padded as setNamesPaddedWith7F says. */
     void sendName(int bank, int slot);
+    /** Wave shape n as its 300-byte data message (command 0x0A). */
+    void sendWaveShape(int n);
     /** The Universal device-inquiry reply, F0 7E <device> 06 02 ... F7. */
     void sendDeviceInquiryReply();
     /** Any bytes, as the instrument would send them. */
@@ -122,6 +124,9 @@ public:
     int mainParameter(int index) const;
     void setMainParameter(int index, int value);
     std::array<std::uint8_t, 80> combo(int bank, int slot) const;
+    /** Wave shape n (0..127): 128 signed 16-bit samples, low byte first. */
+    std::array<std::uint8_t, 256> waveShape(int n) const;
+    void setWaveShape(int n, const std::uint8_t* bytes256);
 
     /** Requests answered so far, and bytes sent and received on the cable. */
     int answered() const { return answeredCount.load(); }
@@ -174,6 +179,7 @@ private:
     std::array<std::uint8_t, 192> edit{};
     std::array<std::uint8_t, 16> mainParams{};
     std::array<std::uint8_t, 3 * 128 * 80> combos{};
+    std::array<std::uint8_t, 128 * 256> waves{};
     int channel = 1;
     int selectedBank = 0;
     bool secondProgramForm = false;

@@ -1,8 +1,11 @@
-// EvolverSimulator's memory: the four program banks, the edit buffer, the main parameters and the
-// combo banks it is built with, and their accessors for tests and tools. Any thread (the model lock).
+// EvolverSimulator's memory: the four program banks, the edit buffer, the main parameters, the combo
+// banks and the wave shapes it is built with, and their accessors for tests and tools. Any thread
+// (the model lock).
 #include "EvolverSimulator.h"
 
 #include "sounddata/ParamCatalogue.h"
+
+#include <cmath>
 
 // The framework's own reassembly of MIDI input bytes, as its ALSA input uses it. The header is not
 // part of the module's public interface and has no include guard: included here only.
@@ -57,6 +60,17 @@ EvolverSimulator::EvolverSimulator() : startMs(juce::Time::getMillisecondCounter
                           juce::String(s + 1).paddedLeft('0', 3),
                       p + 64);
         }
+    // Wave shapes of its own: one cycle of a sine with k harmonics (shape k), full scale.
+    for (int n = 0; n < 128; ++n)
+        for (int k = 0; k < 128; ++k)
+        {
+            double v = 0;
+            for (int h = 1; h <= n % 16 + 1; ++h)
+                v += std::sin(2.0 * juce::MathConstants<double>::pi * h * k / 128.0) / h;
+            const auto sample = (std::int16_t)juce::jlimit(-32768.0, 32767.0, v * 18000.0);
+            waves[(size_t)(n * 256 + 2 * k)] = (std::uint8_t)(sample & 0xff);
+            waves[(size_t)(n * 256 + 2 * k + 1)] = (std::uint8_t)((sample >> 8) & 0xff);
+        }
     concatenator = std::make_unique<juce::MidiDataConcatenator>(2048);
     worker = std::thread([this] { run(); });
 }
@@ -93,6 +107,20 @@ juce::String EvolverSimulator::programName(int bank, int slot) const
 {
     const auto p = program(bank, slot);
     return simcodec::bytesToName(p.data() + 192);
+}
+
+std::array<std::uint8_t, 256> EvolverSimulator::waveShape(int n) const
+{
+    std::array<std::uint8_t, 256> out{};
+    std::lock_guard<std::mutex> l(modelLock);
+    std::memcpy(out.data(), waves.data() + (size_t)juce::jlimit(0, 127, n) * 256, 256);
+    return out;
+}
+
+void EvolverSimulator::setWaveShape(int n, const std::uint8_t* bytes256)
+{
+    std::lock_guard<std::mutex> l(modelLock);
+    std::memcpy(waves.data() + (size_t)juce::jlimit(0, 127, n) * 256, bytes256, 256);
 }
 
 std::array<std::uint8_t, 192> EvolverSimulator::editBuffer() const

@@ -175,6 +175,27 @@ void EvolverSimulator::handle(const std::vector<std::uint8_t>& m)
         if (slotOk)
             answer(nameAnswer(bank, slot));
         return;
+    case 0x0B: // one wave shape
+        if (at(5) < 128 && m.size() == 7)
+        {
+            simcodec::Bytes shape;
+            {
+                std::lock_guard<std::mutex> l(modelLock);
+                shape = simcodec::waveMessage(at(5), waves.data() + (size_t)at(5) * 256);
+            }
+            answer(std::move(shape));
+        }
+        return;
+    case 0x0A: // a wave shape, kept only as one of the user's (the second program form is not taken)
+        if (m.size() == 300 && at(5) >= 96 && at(5) < 128)
+        {
+            const auto shape = simcodec::unpack(m.data() + 6, 293);
+            if (shape.size() != 256)
+                return;
+            std::lock_guard<std::mutex> l(modelLock);
+            std::memcpy(waves.data() + (size_t)at(5) * 256, shape.data(), 256);
+        }
+        return;
     case 0x21: // one combo dump
         if (bank < 3 && slot < 128)
             answer(comboDump(std::nullopt, bank, slot, false));
@@ -255,6 +276,17 @@ std::vector<std::uint8_t> EvolverSimulator::inquiryReply() const
 void EvolverSimulator::sendDeviceInquiryReply()
 {
     answer(inquiryReply(), false);
+}
+
+void EvolverSimulator::sendWaveShape(int n)
+{
+    n = juce::jlimit(0, 127, n);
+    simcodec::Bytes m;
+    {
+        std::lock_guard<std::mutex> l(modelLock);
+        m = simcodec::waveMessage(n, waves.data() + (size_t)n * 256);
+    }
+    answer(std::move(m), false);
 }
 
 void EvolverSimulator::sendRaw(std::vector<std::uint8_t> bytes)

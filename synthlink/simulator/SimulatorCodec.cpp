@@ -155,4 +155,11 @@ std::optional<Decoded> decodeComboMessage(const Bytes& message)
 {
     return decodeDump(message, comboPayloadBytes, (size_t)comboBytes);
 }
+Bytes waveMessage(int number, const std::uint8_t* shape256)
+{
+    Bytes body{(std::uint8_t)(number & 0x7f)};
+    const auto packed = pack(shape256, 256);
+    body.insert(body.end(), packed.begin(), packed.end());
+    return frame(0x0A, body);
+}
 } // namespace zentak::simcodec

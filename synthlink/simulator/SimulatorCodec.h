@@ -51,6 +51,9 @@ Bytes comboMessage(std::uint8_t command, int bank, int slot, const std::uint8_t*
     trailing space travels as 0x7F, as the instrument pads its names. */
 Bytes nameMessage(int bank, int slot, const std::uint8_t* name16, bool padWith7F = false);
 
+/** The 300-byte wave-shape message: F0 01 20 01 0A number, 256 bytes packed into 293, F7. */
+Bytes waveMessage(int number, const std::uint8_t* shape256);
+
 /** A whole message decoded by its length, as the instrument reads what it is sent. */
 struct Decoded
 {

@@ -39,6 +39,10 @@ void MainComp::handleAsyncUpdate()
         case CS_LOCKS_CHANGED:
             soundChanged = true;
             break;
+        case CS_WAVE_STORED:
+            for (ParamPage* p : {static_cast<ParamPage*>(editor.get()), static_cast<ParamPage*>(flash.get())})
+                p->refreshWavePictures();
+            break;
         case CS_SYNTH_ONLINE:
             statusChanged(true);
             break;

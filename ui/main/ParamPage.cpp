@@ -116,6 +116,18 @@ void ParamPage::showChangedMarks(const std::uint8_t* record, const std::uint8_t*
             c->setChangedMark(on && record[p] != reference[p]);
 }
 
+void ParamPage::refreshWavePictures()
+{
+    for (auto* c : controlTable)
+        if (c != nullptr && c->waveSource != nullptr)
+        {
+            if (c->immediateRepaint)
+                c->repaint();
+            else
+                c->repaintPending = true;
+        }
+}
+
 void ParamPage::showLockMarks(const editing::ParamSet& locked)
 {
     for (int p = 0; p < numControls; ++p)

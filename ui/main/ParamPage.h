@@ -37,6 +37,8 @@ public:
         marks off when on is false. */
     void showChangedMarks(const std::uint8_t* record, const std::uint8_t* reference, bool on);
     /** Immediate repainting on or off for every control and envelope display, doing pending repaints. */
+    /** The wave selectors draw their shapes again (a user shape changed). */
+    void refreshWavePictures();
     /** Marks every control whose parameter is locked against the sound-design tools. */
     void showLockMarks(const editing::ParamSet& locked);
     void setImmediateRepaint(bool on);
