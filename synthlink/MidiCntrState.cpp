@@ -148,6 +148,7 @@ std::vector<int> MidiCntrState::takePendingCodes()
 
 void MidiCntrState::deliverPendingWakes()
 {
+    resendRefusedChanges();
     settleHistory();
     if (editReplacedPending.exchange(false) && hostNotifier != nullptr)
         hostNotifier->hostValuesReplaced();

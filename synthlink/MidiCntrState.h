@@ -159,6 +159,9 @@ public:
     void sendParameterChange(int index, int value);
     void sendSequencerStepChange(int step, int value);
     void sendMainParameterChange(int index, int value);
+    /** Changes the full send queue refused go out again, the last value of each (any thread: the
+        message thread's pump calls it, and every later change calls it first). */
+    void resendRefusedChanges();
     void sendNoteOn(int channel, int note, int velocity);
     void sendNoteOff(int channel, int note);
     /** The on-screen keyboard's wheels: to the instrument only, never queued for the host. */
@@ -511,6 +514,10 @@ private:
     std::atomic<bool> relayOverflowed{false};
     std::atomic<int> relayOverflowCount{0};
     std::array<std::atomic<bool>, params::tableSize> droppedInstrumentEdit{};
+    // Parameter, step and main-parameter changes refused by a full send queue: the value + 1, or 0.
+    std::array<std::atomic<std::int16_t>, 128 + 64 + 128> refusedChanges{};
+    std::atomic<bool> changesRefused{false};
+    void sendChange(int slot, int value);
 
     juce::CriticalSection noticeLock;
     juce::StringArray notices;

@@ -49,7 +49,7 @@ void MidiCntrState::sendSysexBody(const void* body, size_t size)
 
 namespace
 {
-void sendNibbleCommand(MIDI_PORTS_Control& ports, int command, int param, int value)
+MIDI_PORTS_Control::SendResult sendNibbleCommand(MIDI_PORTS_Control& ports, int command, int param, int value)
 {
     const juce::uint8 m[] = {0xF0,
                              0x01,
@@ -60,26 +60,74 @@ void sendNibbleCommand(MIDI_PORTS_Control& ports, int command, int param, int va
                              (juce::uint8)(value & 0x0f),
                              (juce::uint8)((value >> 4) & 0x0f),
                              0xF7};
-    ports.sendSysex(m, sizeof(m));
+    return ports.sendSysex(m, sizeof(m));
+}
+
+// Where each kind of change keeps a refused value: parameters, then steps, then main parameters.
+constexpr int stepSlots = 128, mainSlots = 128 + 64;
+
+int commandOfSlot(int slot)
+{
+    return slot < stepSlots ? 0x01 : slot < mainSlots ? 0x08 : 0x09;
+}
+
+int numberOfSlot(int slot)
+{
+    return slot < stepSlots ? slot : slot < mainSlots ? slot - stepSlots : slot - mainSlots;
 }
 } // namespace
+
+void MidiCntrState::sendChange(int slot, int value)
+{
+    resendRefusedChanges(); // older refused changes keep their place before this one
+    if (sendNibbleCommand(*portsControl, commandOfSlot(slot), numberOfSlot(slot), value) ==
+        MIDI_PORTS_Control::SendResult::queueFull)
+    {
+        // The queue is full after a flood of changes: the last value of each goes out once it has room,
+        // so the instrument never keeps a value the record has left.
+        refusedChanges[(size_t)slot].store((std::int16_t)((value & 0xff) + 1));
+        changesRefused.store(true);
+    }
+    else
+        refusedChanges[(size_t)slot].store(0); // a newer value went out: an older refusal is moot
+}
+
+void MidiCntrState::resendRefusedChanges()
+{
+    if (!changesRefused.exchange(false))
+        return;
+    for (int slot = 0; slot < (int)refusedChanges.size(); ++slot)
+    {
+        const int value = refusedChanges[(size_t)slot].exchange(0) - 1;
+        if (value < 0)
+            continue;
+        if (sendNibbleCommand(*portsControl, commandOfSlot(slot), numberOfSlot(slot), value) ==
+            MIDI_PORTS_Control::SendResult::queueFull)
+        {
+            std::int16_t none = 0; // kept unless a newer value was refused meanwhile
+            refusedChanges[(size_t)slot].compare_exchange_strong(none, (std::int16_t)(value + 1));
+            changesRefused.store(true);
+            return; // still full: the rest wait for the next try
+        }
+    }
+}
 
 void MidiCntrState::sendParameterChange(int index, int value)
 {
     if (index >= 0 && index < params::numSoundParams)
-        sendNibbleCommand(*portsControl, 0x01, index, value);
+        sendChange(index, value);
 }
 
 void MidiCntrState::sendSequencerStepChange(int step, int value)
 {
     if (step >= 0 && step < 64)
-        sendNibbleCommand(*portsControl, 0x08, step, value);
+        sendChange(stepSlots + step, value);
 }
 
 void MidiCntrState::sendMainParameterChange(int index, int value)
 {
     if (index >= 0 && index < 128)
-        sendNibbleCommand(*portsControl, 0x09, index, value);
+        sendChange(mainSlots + index, value);
 }
 
 void MidiCntrState::sendNoteOn(int channel, int note, int velocity)

@@ -76,10 +76,13 @@ TEST(Concurrency, InstrumentAudioAndMessageThreadsAtOnce)
                 if (i % 200 == 0)
                 {
                     const auto dump = programDump(i);
-                    state.handleIncomingMidiMessage(nullptr, juce::MidiMessage(dump.data(), (int)dump.size()));
-                    const auto name = bytes({0xF0, 0x01, 0x20, 0x01, 0x11, 1, i % 128, 'C', 'o', 'n', 'c', 'u',
-                                             'r', 'r', 'e', 'n', 't', ' ', ' ', ' ', ' ', ' ', ' ', 0xF7});
-                    state.handleIncomingMidiMessage(nullptr, juce::MidiMessage(name.data(), (int)name.size()));
+                    state.handleIncomingMidiMessage(nullptr,
+                                                    juce::MidiMessage(dump.data(), (int)dump.size()));
+                    const auto name =
+                        bytes({0xF0, 0x01, 0x20, 0x01, 0x11, 1,   i % 128, 'C', 'o', 'n', 'c', 'u',
+                               'r',  'r',  'e',  'n',  't',  ' ', ' ',     ' ', ' ', ' ', ' ', 0xF7});
+                    state.handleIncomingMidiMessage(nullptr,
+                                                    juce::MidiMessage(name.data(), (int)name.size()));
                 }
             }
             --running;
@@ -145,10 +148,13 @@ TEST(Concurrency, InstrumentAudioAndMessageThreadsAtOnce)
     processor.setParameter(21, 0.0f);
     processor.setParameter(21, 1.0f);
     state.ports().waitUntilSent();
+    state.deliverPendingWakes(); // the message thread's pump: changes a full queue refused go out now
+    state.ports().waitUntilSent();
     // Changes still waiting for the cable are coalesced: the last one sent for 21 carries the last value.
     const auto sent = devices->messages();
-    const auto last21 = std::find_if(sent.rbegin(), sent.rend(),
-                                     [](const auto& m) { return m.size() == 9 && m[4] == 0x01 && m[5] == 21; });
+    const auto last21 =
+        std::find_if(sent.rbegin(), sent.rend(),
+                     [](const auto& m) { return m.size() == 9 && m[4] == 0x01 && m[5] == 21; });
     ASSERT_NE(last21, sent.rend());
     EXPECT_EQ((*last21)[6] + 16 * (*last21)[7], state.editByte(21));
     EXPECT_EQ(state.editByte(21), state.paramMaximum[21]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace zentak;
@@ -139,7 +140,7 @@ TEST_F(StateFixture, GesturesBelongToWhoeverOpenedThem)
         const char* host;
     };
     const Case cases[] = {
-        {"SDIsT", "b20 v20=1 v20=i2 e20"},       // screen then instrument, screen ends first
+        {"SDIsT", "b20 v20=1 v20=i2 e20"},        // screen then instrument, screen ends first
         {"SDITDs", "b20 v20=1 v20=i2 v20=3 e20"}, // the timer fires during the screen drag
         {"ISDsT", "b20 v20=i1 v20=2 e20"},        // instrument then screen, screen ends first
         {"ISDTs", "b20 v20=i1 v20=2 e20"},        // instrument then screen, instrument ends first
@@ -158,15 +159,24 @@ TEST_F(StateFixture, GesturesBelongToWhoeverOpenedThem)
         {
             switch (*p)
             {
-            case 'S': state->beginHostGesture(20); break;
-            case 's': state->endHostGesture(20); break;
-            case 'D': state->notifyHostValue(20, next++); break;
+            case 'S':
+                state->beginHostGesture(20);
+                break;
+            case 's':
+                state->endHostGesture(20);
+                break;
+            case 'D':
+                state->notifyHostValue(20, next++);
+                break;
             case 'I': // an edit, handed on by the message thread soon after it arrives
                 state->handleSysex(editMessage(20, next++).data(), 9);
                 state->deliverHostEvents();
                 break;
-            case 'T': state->timerCallback(); break;
-            default: break;
+            case 'T':
+                state->timerCallback();
+                break;
+            default:
+                break;
             }
         }
         state->deliverHostEvents();
@@ -428,6 +438,31 @@ TEST_F(StateFixture, ChangingThePortWhileAnotherThreadSendsIsSafe)
         ASSERT_EQ(m, bytes({0xF0, 0x01, 0x20, 0x01, 0x01, 1, 2, 0, 0xF7}));
     state->sendParameterChange(1, 2); // closed now: nothing more arrives
     EXPECT_EQ(sent().size(), arrived.size());
+}
+
+TEST_F(StateFixture, ChangesAFullQueueRefusedGoOutWithTheirLastValue)
+{
+    state->ports().openOutputPort(1);
+    state->ports().setCableRate(0);
+    devices->delayMs = 300; // the cable stalls on the first message while a flood fills the queue
+    for (int i = 0; i < 6000; ++i)
+        state->sendParameterChange(i % 100, i % 97);
+    for (int step = 0; step < 64; ++step)
+        state->sendSequencerStepChange(step, 100 - step);
+    ASSERT_GT(state->ports().droppedSends(), 0u);
+    devices->delayMs = 0;
+    state->ports().waitUntilSent();
+    state->deliverPendingWakes(); // the message thread's pump
+    state->ports().waitUntilSent();
+
+    std::map<std::pair<int, int>, int> last; // (command, number) -> the last value on the cable
+    for (const auto& m : sent())
+        if (m.size() == 9)
+            last[{m[4], m[5]}] = m[6] + 16 * m[7];
+    for (int p = 0; p < 100; ++p)
+        EXPECT_EQ((last[{0x01, p}]), (5900 + p) % 97) << "parameter " << p;
+    for (int step = 0; step < 64; ++step)
+        EXPECT_EQ((last[{0x08, step}]), 100 - step) << "step " << step;
 }
 
 TEST_F(StateFixture, SendsQueuedForTheOldOutputAreNotDeliveredToTheNewOne)
