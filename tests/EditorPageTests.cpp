@@ -892,17 +892,7 @@ TEST_F(WindowFixture, ChangedMarksCompareAndRevertInTheWindow)
     auto accentInCorner = [](StsCont& c)
     {
         const auto image = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
-        int n = 0;
-        for (int y = 0; y < 8; ++y)
-            for (int x = image.getWidth() - 8; x < image.getWidth(); ++x)
-            {
-                const auto px = image.getPixelAt(x, y);
-                n += std::abs(px.getRed() - 0xe4) < 24 && std::abs(px.getGreen() - 0xac) < 24 &&
-                             std::abs(px.getBlue() - 0x59) < 24
-                         ? 1
-                         : 0;
-            }
-        return n;
+        return countNear(image, {image.getWidth() - 8, 0, 8, 8}, juce::Colour(0xffe4ac59), 23);
     };
     auto marked = [this]
     {
@@ -1028,17 +1018,7 @@ TEST_F(WindowFixture, LocksAndTheSoundDesignPanelInTheWindow)
     auto lockPixels = [&c]
     {
         const auto image = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
-        int n = 0;
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x)
-            {
-                const auto px = image.getPixelAt(x, y);
-                n += std::abs(px.getRed() - 0x9f) < 24 && std::abs(px.getGreen() - 0xd3) < 24 &&
-                             std::abs(px.getBlue() - 0xff) < 24
-                         ? 1
-                         : 0;
-            }
-        return n;
+        return countNear(image, {0, 0, 10, 10}, juce::Colour(0xff9fd3ff), 23);
     };
     const int unlockedPixels = lockPixels();
     auto contextMenu = [&](int item)

@@ -39,17 +39,6 @@ struct HistoryLink : ::testing::Test, SimulatorRig
         state().endHostGesture(p);
         settle();
     }
-    /** The instrument plays exactly the edit record's sound. */
-    void expectInstrumentAgrees(const char* when)
-    {
-        settle();
-        const auto record = edit();
-        const auto played = sim().editBuffer();
-        int differing = 0;
-        for (int i = 0; i < 192; ++i)
-            differing += played[(size_t)i] != record[(size_t)i] ? 1 : 0;
-        EXPECT_EQ(differing, 0) << when;
-    }
 };
 } // namespace
 

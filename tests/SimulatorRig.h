@@ -7,6 +7,8 @@
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace zentak::test
@@ -40,6 +42,18 @@ struct SimulatorRig
             state().deliverPendingWakes();
             state().deliverHostEvents();
         }
+    }
+
+    /** Once the link has settled, the instrument's edit buffer holds the edit record's 192 parameters. */
+    void expectInstrumentAgrees(const char* when)
+    {
+        settleLink();
+        const auto record = state().hostBank().getEdit();
+        const auto played = sim().editBuffer();
+        int differing = 0;
+        for (int i = 0; i < 192; ++i)
+            differing += played[(size_t)i] != (std::uint8_t)record[(size_t)i] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << when;
     }
 };
 } // namespace zentak::test

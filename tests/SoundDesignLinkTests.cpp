@@ -30,18 +30,6 @@ struct SoundDesignLink : ::testing::Test, SimulatorRig
     juce::MemoryBlock edit() { return state().hostBank().getEdit(); }
     std::uint8_t at(const juce::MemoryBlock& r, int i) { return (std::uint8_t)r[(size_t)i]; }
 
-    /** The instrument's edit buffer holds the edit record's 192 parameters. */
-    void expectInstrumentAgrees(const char* when)
-    {
-        settleLink();
-        const auto record = edit();
-        const auto played = sim().editBuffer();
-        int differing = 0;
-        for (int i = 0; i < 192; ++i)
-            differing += played[(size_t)i] != at(record, i) ? 1 : 0;
-        EXPECT_EQ(differing, 0) << when;
-    }
-
     /** The last message the instrument took in was an edit-buffer dump. */
     bool lastMessageWasEditDump()
     {

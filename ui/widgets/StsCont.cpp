@@ -408,20 +408,19 @@ void StsCont::paint(juce::Graphics& g)
 
 void StsCont::setChangedMark(bool on)
 {
-    if (on == changedMark)
-        return;
-    changedMark = on;
-    if (immediateRepaint)
-        repaint();
-    else
-        repaintPending = true;
+    setMark(changedMark, on);
 }
 
 void StsCont::setLockMark(bool on)
 {
-    if (on == lockMark)
+    setMark(lockMark, on);
+}
+
+void StsCont::setMark(bool& mark, bool on)
+{
+    if (on == mark)
         return;
-    lockMark = on;
+    mark = on;
     if (immediateRepaint)
         repaint();
     else

@@ -99,6 +99,7 @@ public:
     void setLockMark(bool on);
 
 private:
+    void setMark(bool& mark, bool on);
     int clampToRange(int v) const;
     int px(float v) const { return (int)(v * scale); }
     void toggle();
