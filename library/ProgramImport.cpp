@@ -147,8 +147,10 @@ void Collector::message(const std::uint8_t* m, size_t n, size_t offset)
     case kProgramDump2:
         if (n == (size_t)records::slotProgramMessage || n == (size_t)records::editProgramMessage)
             programDump(m, n, offset, index);
+        else if (command == kProgramDump2 && n == (size_t)records::waveShapeMessage)
+            count(Use::waves, n, 1); // the same command with a shape number and 256 packed bytes
         else
-            malformed("program dump", "226 or 228");
+            malformed("program dump", command == kProgramDump2 ? "226, 228 or 300" : "226 or 228");
         return;
     case kProgramName:
         if (n == kNameMessage)
