@@ -1,7 +1,7 @@
 // Sending to the instrument simulator at DIN speed through the real ports: a burst of knob changes
 // faster than the cable (does the cable stay within its rate, do the last values arrive, how late is
 // a change), with the pacing off for comparison, and one bank transmitted and read back (its time
-// against the time on the wire plus the store gaps).
+// against the time on the wire plus the store gaps), and the 32 user wave shapes sent and read back.
 #include "synthlink/MidiCntrState.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
@@ -148,7 +148,38 @@ void TransmitBankAtDin(benchmark::State& s)
         s.counters["bytes_on_wire"] = (double)(link.sim().bytesOnWire() - wireBefore);
     }
 }
+
+/** The 32 user wave shapes sent with the default store gap, then read back. */
+void SendAllWaveShapesAtDin(benchmark::State& s)
+{
+    for (auto _ : s)
+    {
+        Link link(din);
+        const int gap = link.state->transmitGapMs();
+        const auto start = std::chrono::steady_clock::now();
+        double sentSeconds = 0.0;
+        link.state->sendWaveShapes(96, 32, true);
+        while (link.state->isWaveTransferRunning())
+        {
+            if (sentSeconds == 0.0 && link.state->lastWaveReport().done == 32)
+                sentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double wire = 32 * 300.0 / din;
+        s.SetIterationTime(total);
+        s.counters["gap_ms"] = gap;
+        s.counters["send_s"] = sentSeconds;
+        s.counters["wire_s"] = wire;
+        s.counters["send_to_wire_ratio"] = sentSeconds / wire;
+        s.counters["send_to_wire_plus_gaps_ratio"] = sentSeconds / (wire + 32 * gap / 1000.0);
+        s.counters["verify_s"] = total - sentSeconds;
+        s.counters["verified"] =
+            link.state->lastWaveReport().outcome == WaveReport::Outcome::verified ? 1 : 0;
+    }
+}
 } // namespace
 
+BENCHMARK(SendAllWaveShapesAtDin)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(KnobChangesAtDin)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TransmitBankAtDin)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

@@ -25,7 +25,7 @@ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAK_TSAN=ON -DZE
 cmake --build build/tsan --parallel "$jobs" --target zentak_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir build/tsan --output-on-failure --timeout 600 \
-    -R "^(Concurrency|StateFixture|SimFixture|SimulatorLink|ReceiveFixture|AudioThread|SendLink|LinkFaults|LinkRecall|HistoryLink|SoundDesignLink|WaveLink|WindowFixture|PanelWindow|LibraryWindow)\." | tee build/tsan/ctest.log
+    -R "^(Concurrency|StateFixture|SimFixture|SimulatorLink|ReceiveFixture|AudioThread|SendLink|LinkFaults|LinkRecall|HistoryLink|SoundDesignLink|WaveLink|WaveJobLink|WindowFixture|PanelWindow|LibraryWindow)\." | tee build/tsan/ctest.log
 
 # Fuzzing, bounded in time: the instrument input, the file and chunk readers, and the import engine.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAK_FUZZ=ON \

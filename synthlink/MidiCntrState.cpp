@@ -85,6 +85,7 @@ MidiCntrState::~MidiCntrState()
     // and none can queue host work after the timer and the relay have stopped.
     portsControl->closeInput();
     joinSendJob();
+    waveJob.reset();
     stopTimer();
     wakePump.reset();
     relay.removeChangeListener(this);

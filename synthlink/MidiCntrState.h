@@ -21,6 +21,7 @@
 //   MidiCntrStateFiles.cpp     settings, port settings, the library file, opening the ports
 //   MidiCntrStateHistory.cpp   the edit history: recording steps, undo and redo
 //   MidiCntrStateDesign.cpp    sound design: locks, randomize, mutate, morph and breeding
+//   MidiCntrStateWaves.cpp     the wave job: user wave shapes sent, received and read back
 #pragma once
 
 #include "HandlerComp.h"
@@ -33,6 +34,7 @@
 #include "RequestBook.h"
 #include "SendReport.h"
 #include "SysexAssembler.h"
+#include "WaveReport.h"
 #include "editing/EditHistory.h"
 #include "editing/SoundDesign.h"
 #include "library/Bank_Combo.h"
@@ -209,6 +211,21 @@ public:
     juce::File keptBanksFile() const { return keptBanks; }
     /** Ends a receive, or cancels a transmit after the message in hand (CANCEL; message thread). */
     void endTransfer();
+
+    // User wave shapes to and from the instrument (message thread) ---------------------------------
+    /** Sends the library's user shapes first .. first + count - 1 (96..127) as wave-shape messages,
+        paced to the cable with transmitGapMs() after each for the instrument to store it, and with
+        verify reads each back and compares. Receives ask for each shape and store what arrives into
+        the wave bank (CS_WAVE_STORED per shape). Both post CS_WAVE_PROGRESS per shape and
+        CS_WAVE_DONE with a notice at the end (lastWaveReport() has the details). False, starting
+        nothing, for a bad range or while a write, a transfer or another wave job runs (a notice says
+        so). */
+    bool sendWaveShapes(int first, int count, bool verify);
+    bool receiveWaveShapes(int first, int count);
+    /** CANCEL: the wave job stops after the shape in hand and reports what it did. */
+    void cancelWaveTransfer();
+    bool isWaveTransferRunning() const { return waveJobRunning.load(); }
+    WaveReport lastWaveReport() const;
 
     // Sending programs to the instrument (message thread) ------------------------------------------
     /** Kind of the report of a program write (writeProgram). */
@@ -404,6 +421,12 @@ private:
     class WakePump;
     class SendJob;
     friend class SendJob;
+    class WaveJob;
+    friend class WaveJob;
+    /** A wave-shape message (or a damaged one of the same command) while the wave job waits for it:
+        taken as its answer, and true (MIDI-input thread). */
+    bool offerWaveAnswer(const juce::uint8* m, size_t size);
+    bool startWaveJob(bool receive, int first, int count, bool verify);
 
     void sendHostQueued(const juce::MidiMessage& m);
     void openSavedPorts();
@@ -551,6 +574,18 @@ private:
     std::mutex answerLock; // read-back answers on their way from the MIDI-input thread to the job
     std::condition_variable answerArrived;
     std::deque<std::vector<std::uint8_t>> answers;
+    struct WaveJobDeleter
+    {
+        void operator()(WaveJob* job) const;
+    };
+    std::unique_ptr<WaveJob, WaveJobDeleter> waveJob;
+    std::atomic<bool> waveJobRunning{false};
+    std::atomic<bool> waveAnswersWanted{false};
+    std::mutex waveAnswerLock; // wave shapes on their way from the MIDI-input thread to the wave job
+    std::condition_variable waveAnswerArrived;
+    std::deque<std::vector<std::uint8_t>> waveAnswers;
+    mutable std::mutex waveReportLock;
+    WaveReport waveReport;
     SysexAssembler assembler;
 
     juce::MidiBuffer hostQueue;

@@ -99,9 +99,14 @@ void MidiCntrState::handleSysex(const juce::uint8* m, size_t size)
     case 0x0A:
         if (size == (size_t)records::waveShapeMessage)
         {
-            handleWaveShape(m);
+            if (!offerWaveAnswer(m, size))
+                handleWaveShape(m);
             return;
         }
+        // While the wave job waits, a damaged wave shape is its answer (found damaged), stored nowhere.
+        if (size != (size_t)records::editProgramMessage && size != (size_t)records::slotProgramMessage &&
+            offerWaveAnswer(m, size))
+            return;
         [[fallthrough]]; // the second form of the program dumps, told apart by its length
     case 0x02:
     case 0x03:

@@ -28,6 +28,8 @@ enum NotificationCode : int
         0x25000000, // compare turned on or off, or the stored program compare goes back to changed
     CS_LOCKS_CHANGED = 0x26000000, // parameters were locked or unlocked against the sound-design tools
     CS_WAVE_STORED = 0x27000000,   // + shape number: a user wave shape arrived from the instrument
+    CS_WAVE_PROGRESS = 0x28000000, // + (256 while reading back) + shapes done: a wave transfer moves on
+    CS_WAVE_DONE = 0x29000000,     // a wave transfer ended: lastWaveReport() says how
     CS_HOST_NOTE_OFF = 0x80,       // MIDI kinds: status of the host message
     CS_HOST_NOTE_ON = 0x90,
     CS_HOST_CONTROLLER = 0xB0,

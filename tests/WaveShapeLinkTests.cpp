@@ -1,7 +1,8 @@
 // Wave shapes on the link: the request and the data message against bytes made apart from the
 // product's packer, a shape's round trip through its message, the lengths of command 0x0A each taking
 // their own path, and a user shape asked of the simulator stored into the wave bank and announced,
-// while a fixed shape or a damaged message changes nothing.
+// while a fixed shape or a damaged message changes nothing; and the wave job sending, reading back and
+// receiving user shapes with its progress, CANCEL and a report that names each shape.
 #include "SimulatorRig.h"
 #include "sounddata/SoundRecords.h"
 #include "synthlink/simulator/SimulatorCodec.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 using namespace zentak;
 using namespace zentak::test;
@@ -152,4 +155,147 @@ TEST_F(WaveLink, AShapeSentToTheSimulatorIsKeptOnlyAmongTheUserShapes)
     settleLink();
     EXPECT_EQ(sim().waveShape(99), shape);
     EXPECT_EQ(sim().waveShape(3), fixed);
+}
+
+namespace
+{
+/** A shape of its own for each number. */
+std::array<std::uint8_t, 256> shapeFor(int n, int salt)
+{
+    auto shape = rampShape();
+    for (size_t i = 0; i < shape.size(); i += 3)
+        shape[i] = (std::uint8_t)(shape[i] ^ (n * 7 + salt));
+    return shape;
+}
+
+struct WaveJobLink : WaveLink
+{
+    void SetUp() override
+    {
+        WaveLink::SetUp();
+        state().setTransmitGapMs(1);
+        for (int n = 96; n < 128; ++n)
+        {
+            state().waveBank().setUserShape(n, shapeFor(n, 1).data());
+            sim().setWaveShape(n, shapeFor(n, 2).data());
+        }
+    }
+
+    /** Waits (bounded) until the wave job has ended, delivering codes meanwhile. */
+    bool jobEnds()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            state().deliverPendingWakes();
+            if (!state().isWaveTransferRunning())
+            {
+                settleLink();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(WaveJobLink, AllThirtyTwoGoOutVerifiedAndComeBackWithEveryShapeNamed)
+{
+    state().ports().setCableRate(0); // unpaced: the protocol is under test here, not the cable
+    ASSERT_TRUE(state().sendWaveShapes(96, 32, true));
+    EXPECT_FALSE(state().sendWaveShapes(96, 1, false)) << "one transfer at a time";
+    ASSERT_TRUE(jobEnds());
+    auto report = state().lastWaveReport();
+    EXPECT_EQ(report.outcome, WaveReport::Outcome::verified);
+    EXPECT_EQ(report.done, 32);
+    EXPECT_EQ(report.checked, 32);
+    EXPECT_EQ(report.status, juce::String("Wave shapes U-1-U-32 sent to the simulator and verified."));
+    for (int n = 96; n < 128; ++n)
+        EXPECT_EQ(sim().waveShape(n), shapeFor(n, 1)) << n;
+    EXPECT_EQ(codes->count(CS_WAVE_PROGRESS + 32), 1);
+    EXPECT_EQ(codes->count(CS_WAVE_PROGRESS + 256 + 32), 1);
+    EXPECT_EQ(codes->count(CS_WAVE_DONE), 1);
+    auto notices = state().takeNotices();
+    EXPECT_TRUE(
+        notices.contains("Not started: the simulator is still busy with the last transfer or write."));
+    EXPECT_TRUE(notices.contains(report.status));
+
+    // Received back after the instrument changed them: every shape stored and announced.
+    for (int n = 96; n < 128; ++n)
+        sim().setWaveShape(n, shapeFor(n, 3).data());
+    ASSERT_TRUE(state().receiveWaveShapes(96, 32));
+    ASSERT_TRUE(jobEnds());
+    report = state().lastWaveReport();
+    EXPECT_EQ(report.outcome, WaveReport::Outcome::received);
+    EXPECT_EQ(report.status, juce::String("Wave shapes U-1-U-32 received from the simulator."));
+    for (int n = 96; n < 128; ++n)
+    {
+        EXPECT_EQ(ours(n), shapeFor(n, 3)) << n;
+        EXPECT_EQ(codes->count(CS_WAVE_STORED + n), 1) << n;
+    }
+
+    // A damaged answer is reported by its shape, which stays as it was; the others arrive.
+    for (int n = 100; n < 103; ++n)
+        sim().setWaveShape(n, shapeFor(n, 4).data());
+    sim().corruptNextAnswer();
+    ASSERT_TRUE(state().receiveWaveShapes(100, 3));
+    ASSERT_TRUE(jobEnds());
+    report = state().lastWaveReport();
+    EXPECT_EQ(report.outcome, WaveReport::Outcome::incomplete);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].shape, 100);
+    EXPECT_EQ(report.status,
+              juce::String("Received 2 of 3 wave shapes from the simulator; U-5 damaged answer. "
+                           "The shapes not received are unchanged."));
+    EXPECT_EQ(ours(100), shapeFor(100, 3));
+    EXPECT_EQ(ours(101), shapeFor(101, 4));
+    EXPECT_EQ(ours(102), shapeFor(102, 4));
+    EXPECT_FALSE(report.succeeded());
+
+    // An instrument still storing the last shape loses the next: the read-back names each one lost.
+    // At the cable's pace a shape arrives every 97 ms, so a 150 ms store loses every second one.
+    state().ports().setCableRate(3125);
+    for (int n = 110; n < 114; ++n)
+        state().waveBank().setUserShape(n, shapeFor(n, 5).data());
+    sim().setStoreTimeMs(150);
+    ASSERT_TRUE(state().sendWaveShapes(110, 4, true));
+    ASSERT_TRUE(jobEnds());
+    sim().setStoreTimeMs(0);
+    report = state().lastWaveReport();
+    EXPECT_EQ(report.outcome, WaveReport::Outcome::incomplete) << report.status;
+    ASSERT_EQ(report.problems.size(), 2u) << report.status;
+    for (const auto& p : report.problems)
+    {
+        EXPECT_NE(sim().waveShape(p.shape), ours(p.shape)) << "named " << p.shape << " " << p.what;
+        EXPECT_EQ(p.what, juce::String("differs"));
+    }
+    EXPECT_EQ(report.status,
+              juce::String("Wave shapes U-15-U-18 sent, but 2 differ on the simulator (U-16 differs; "
+                           "U-18 differs)."));
+
+    EXPECT_FALSE(state().sendWaveShapes(95, 2, false)) << "only user shapes";
+    EXPECT_FALSE(state().receiveWaveShapes(127, 2));
+}
+
+TEST_F(WaveJobLink, CancelStopsAfterTheShapeInHandAndTheReportSaysWhatWasSent)
+{
+    state().setTransmitGapMs(20);
+    ASSERT_TRUE(state().sendWaveShapes(96, 32, false));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (state().lastWaveReport().done < 4 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state().cancelWaveTransfer();
+    EXPECT_FALSE(state().isWaveTransferRunning()) << "the job has stopped when CANCEL returns";
+    settleLink();
+    const auto report = state().lastWaveReport();
+    EXPECT_EQ(report.outcome, WaveReport::Outcome::cancelled);
+    const int done = report.done;
+    ASSERT_GE(done, 4);
+    ASSERT_LT(done, 32);
+    for (int n = 96; n < 128; ++n)
+        EXPECT_EQ(sim().waveShape(n), shapeFor(n, n < 96 + done ? 1 : 2)) << n;
+    EXPECT_EQ(report.status, "Wave send cancelled after " + juce::String(done) +
+                                 " of 32 wave shapes: U-1-U-" + juce::String(done) + " sent, U-" +
+                                 juce::String(done + 1) + "-U-32 untouched.");
 }

@@ -78,7 +78,7 @@ public:
         yet on the cable (0: unlimited). A message that does not fit is lost, as a driver whose buffer
         is full loses it, and counted as an overrun. */
     void setInputBufferBytes(int bytes);
-    /** After storing a program or a name into a slot the instrument is busy for this long writing its
+    /** After storing a program, a name or a user wave shape the instrument is busy for this long writing its
         memory; a message arriving meanwhile is lost (counted, see lostWhileStoring). 0: stores are
         instant. */
     void setStoreTimeMs(int ms);

@@ -192,8 +192,11 @@ void EvolverSimulator::handle(const std::vector<std::uint8_t>& m)
             const auto shape = simcodec::unpack(m.data() + 6, 293);
             if (shape.size() != 256)
                 return;
-            std::lock_guard<std::mutex> l(modelLock);
-            std::memcpy(waves.data() + (size_t)at(5) * 256, shape.data(), 256);
+            {
+                std::lock_guard<std::mutex> l(modelLock);
+                std::memcpy(waves.data() + (size_t)at(5) * 256, shape.data(), 256);
+            }
+            stored(); // a user shape is written into memory like a program
         }
         return;
     case 0x21: // one combo dump
