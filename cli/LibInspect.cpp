@@ -110,6 +110,7 @@ int runInfo(const juce::ArgumentList& args)
     bool unreadable = false;
     const auto sources = readOrFail(args, parsed, unreadable);
     size_t total = 0;
+    int waveShapes = 0; // a wave shape bank holds no program and is no reject
     for (const auto& s : sources)
     {
         const auto& r = s.result;
@@ -154,8 +155,9 @@ int runInfo(const juce::ArgumentList& args)
                 std::cout << "    " << w << std::endl;
         }
         total += r.programs.size();
+        waveShapes += r[Use::waves].items;
     }
-    if (total == 0)
+    if (total == 0 && waveShapes == 0)
     {
         note("zentak-lib info: no programs found");
         return exitRejected;

@@ -225,6 +225,14 @@ public:
     /** CANCEL: the wave job stops after the shape in hand and reports what it did. */
     void cancelWaveTransfer();
     bool isWaveTransferRunning() const { return waveJobRunning.load(); }
+    /** Shape n (96..127) becomes the 256 bytes given: stored in the wave bank (kept with the library)
+        and announced (CS_WAVE_STORED + n), so the wave selectors show it at once. False for another n. */
+    bool setUserWaveShape(int n, const std::uint8_t* shape256);
+    /** A wave shape bank file's bytes become the 32 user shapes, all or none: empty, or the reason the
+        file was refused (nothing changed then). */
+    juce::String loadWaveBankFile(const juce::MemoryBlock& file);
+    /** The 32 user shapes as a wave shape bank file. */
+    juce::MemoryBlock waveBankFile() const;
     WaveReport lastWaveReport() const;
 
     // Sending programs to the instrument (message thread) ------------------------------------------

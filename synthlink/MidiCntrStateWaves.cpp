@@ -391,6 +391,30 @@ WaveReport MidiCntrState::lastWaveReport() const
     return waveReport;
 }
 
+bool MidiCntrState::setUserWaveShape(int n, const std::uint8_t* shape256)
+{
+    if (!waves->setUserShape(n, shape256))
+        return false;
+    postChange(CS_WAVE_STORED + n);
+    return true;
+}
+
+juce::String MidiCntrState::loadWaveBankFile(const juce::MemoryBlock& file)
+{
+    const auto read = wavefiles::readWaveBank(file);
+    if (!read.ok())
+        return read.refusal;
+    const auto* shapes = static_cast<const std::uint8_t*>(read.shapes.getData());
+    for (int user = 0; user < wavefiles::bankShapes; ++user)
+        setUserWaveShape(records::firstUserShape + user, shapes + user * records::waveShapeSize);
+    return {};
+}
+
+juce::MemoryBlock MidiCntrState::waveBankFile() const
+{
+    return wavefiles::writeWaveBank(waves->userShapes());
+}
+
 bool MidiCntrState::offerWaveAnswer(const juce::uint8* m, size_t size)
 {
     if (!waveAnswersWanted.load())

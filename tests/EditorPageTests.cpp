@@ -7,9 +7,11 @@
 #include "plugin/ZentakAudioProcessor.h"
 #include "sounddata/ParDes.h"
 #include "sounddata/ParamCatalogue.h"
+#include "sounddata/WaveShapes.h"
 #include "synthlink/SettingsFiles.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
+#include "ui/main/FileSeam.h"
 #include "ui/main/MainComp.h"
 #include "ui/main/MenuSeam.h"
 
@@ -758,7 +760,7 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     const auto before = state().hostBank().getEdit();
     answer = 2;
     press(73);
-    ASSERT_EQ(shown.size(), 9u);
+    ASSERT_EQ(shown.size(), 10u);
     EXPECT_EQ(shown[1], juce::String("Paste"));
     EXPECT_EQ(state().hostBank().getEdit(), before);
 
@@ -850,7 +852,7 @@ TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
 
     answer = 0;
     edit();
-    ASSERT_EQ(shown.size(), 9u);
+    ASSERT_EQ(shown.size(), 10u);
     EXPECT_TRUE(shown[2].startsWith("Undo AMP VCA Level ")) << shown[2];
     EXPECT_EQ(shown[3], juce::String("Redo (off)"));
 
@@ -1146,4 +1148,111 @@ TEST_F(WindowFixture, AWaveShapeFromTheInstrumentShowsInTheWaveSelectorsPicture)
         for (int x = 0; x < before.getWidth(); ++x)
             differing += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
     EXPECT_GT(differing, 20) << "the new shape is drawn";
+}
+
+TEST_F(WindowFixture, TheWavePageDrawsUndoesLoadsAndSendsTheUserShapes)
+{
+    int answer = 0;
+    std::vector<juce::String> shown;
+    menus::ScopedShower shower(recordingShower(shown, answer));
+    answer = 10; // EDIT: "Wave Shapes…"
+    pressBar(73);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), juce::String::fromUTF8("Wave Shapes\u2026")),
+              shown.end());
+    auto* page = window->wavePagePanel();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+
+    // Oscillator 3 plays U-5, so its selector draws the shape the page edits.
+    auto& selector = knob(10);
+    state().beginHostGesture(10);
+    state().notifyHostValue(10, 100);
+    state().endHostGesture(10);
+    settle();
+    auto picture = [&selector]
+    { return selector.createComponentSnapshot(selector.getLocalBounds(), true, 1.0f); };
+    const auto pictureBefore = picture();
+
+    // A click on a picture chooses the shape; a fast stroke of the pen fills the samples it skips.
+    const auto pictures = page->thumbnailArea(100).getCentre();
+    page->mouseDown(mouse(*page, (float)pictures.x, (float)pictures.y));
+    page->mouseUp(mouse(*page, (float)pictures.x, (float)pictures.y));
+    ASSERT_EQ(page->chosenShape(), 100);
+    const auto before = page->shape(100);
+    const auto e = page->editorArea();
+    const float top = (float)e.getY(), bottom = (float)e.getBottom() - 1.0f;
+    page->mouseDown(mouse(*page, (float)e.getX() + 2.0f, top));
+    page->mouseDrag(mouse(*page, (float)e.getRight() - 2.0f, bottom));
+    page->mouseUp(mouse(*page, (float)e.getRight() - 2.0f, bottom));
+    const auto drawn = page->shape(100);
+    EXPECT_EQ(drawn[0], 32767);
+    EXPECT_EQ(drawn[127], -32767);
+    for (int k = 1; k < 128; ++k)
+        EXPECT_LT(drawn[(size_t)k], drawn[(size_t)k - 1]) << "sample " << k << " filled on the line";
+    settle();
+    const auto pictureAfter = picture();
+    int differing = 0;
+    for (int y = 0; y < pictureBefore.getHeight(); ++y)
+        for (int x = 0; x < pictureBefore.getWidth(); ++x)
+            differing += pictureBefore.getPixelAt(x, y) != pictureAfter.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 20) << "the oscillator's selector shows the drawn shape at once";
+
+    // An operation, then undo and redo inside the page; an operation that changes nothing is no step.
+    page->button("Normalise").triggerClick(); // the stroke already reaches full scale
+    page->button("Invert").triggerClick();
+    pumpMessages();
+    EXPECT_EQ(page->shape(100)[0], -32767);
+    page->button("Undo").triggerClick();
+    pumpMessages();
+    EXPECT_EQ(page->shape(100), drawn);
+    page->button("Undo").triggerClick();
+    pumpMessages();
+    EXPECT_EQ(page->shape(100), before) << "the stroke was one step";
+    EXPECT_FALSE(page->canUndo());
+    page->button("Redo").triggerClick();
+    pumpMessages();
+    EXPECT_EQ(page->shape(100), drawn);
+    EXPECT_TRUE(page->canRedo());
+
+    // A wave bank file the page refuses changes nothing and says why.
+    TempFolder folder;
+    const auto broken = folder.folder.getChildFile("broken.ewb");
+    broken.replaceWithText("not sysex");
+    {
+        files::ScopedChooser chooser(
+            [&](const files::Request& r, files::Chosen chosen)
+            {
+                EXPECT_EQ(r.title, juce::String("Load Evolver Wave Shape Bank"));
+                chosen(broken);
+            });
+        const auto shapes = state().waveBank().userShapes();
+        page->button(juce::String::fromUTF8("Load Bank\u2026")).triggerClick();
+        pumpMessages();
+        EXPECT_EQ(state().waveBank().userShapes(), shapes);
+        EXPECT_TRUE(page->statusLabel().getText().startsWith("Not a wave shape bank: byte 0 lies outside"))
+            << page->statusLabel().getText();
+    }
+
+    // Send All through the progress box: every shape reaches the instrument, verified.
+    state().setTransmitGapMs(1);
+    state().ports().setCableRate(0);
+    page->button("Send All").triggerClick();
+    pumpMessages();
+    ASSERT_NE(page->progressBox(), nullptr);
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (state().isWaveTransferRunning() && juce::Time::getMillisecondCounter() < end)
+        settle();
+    settle();
+    pumpMessages();
+    EXPECT_EQ(page->progressBox(), nullptr) << "a transfer that succeeded closes its box";
+    EXPECT_EQ(page->statusLabel().getText(),
+              juce::String("Wave shapes U-1-U-32 sent to the simulator and verified."));
+    std::array<std::uint8_t, 256> drawnBytes{};
+    waveshapes::toBytes(drawn, drawnBytes.data());
+    EXPECT_EQ(sim().waveShape(100), drawnBytes);
+
+    page->okButton().triggerClick();
+    pumpMessages();
+    settle();
+    EXPECT_EQ(window->wavePagePanel(), nullptr) << "OK goes back to the editor";
 }

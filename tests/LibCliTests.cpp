@@ -4,6 +4,7 @@
 #include "library/DataImage.h"
 #include "library/LibraryFiles.h"
 #include "library/ProgramImport.h"
+#include "library/WaveFiles.h"
 #include "sounddata/ParamCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,16 @@ TEST_F(LibCli, ExitCodesTellDoneRejectedAndUsage)
     }
     EXPECT_FALSE(file("x.syx").exists()); // nothing written by a rejected command
     EXPECT_TRUE(run("bank --help").out.contains("--force"));
+}
+
+TEST_F(LibCli, InfoTellsAWaveShapeBankByItsShapes)
+{
+    const auto bank = wavefiles::writeWaveBank(juce::MemoryBlock(wavefiles::userShapesBytes, true));
+    file("waves.ewb").replaceWithData(bank.getData(), bank.getSize());
+    const auto r = run("info waves.ewb");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.contains("      9600  wave shapes (32)")) << r.out;
+    EXPECT_FALSE(r.out.contains("malformed")) << r.out;
 }
 
 TEST_F(LibCli, OutputsReplaceOnlyWithForceAndInputsNever)

@@ -21,6 +21,7 @@ constexpr ButtonRow buttonRows[] = {
     {"WRITE", 969, 6, 462, 2, 52, 18},
     {"SEQ", 808, 7, 555, 4, 38, 16},
     {"RST", 809, 7, 597, 4, 38, 16},
+    {"WAVE", AppBar::wavesId, 7, 637, 4, 35, 16},
     // Placed from the right edge in resized(): x is the distance of the left edge from it.
     {"Design", AppBar::designId, 7, 206, 4, 52, 16},
     {"Undo", AppBar::undoId, 7, 150, 4, 44, 16},

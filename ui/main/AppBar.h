@@ -21,7 +21,8 @@ public:
     ~AppBar() override;
 
     /** The buttons in creation order: BANK, FILE, EDIT, MIDI, GLOBAL, Host, Send, Recv, WRITE, SEQ, RST,
-        then Undo, Redo and Compare, which sit at the right end where the bar has room for them. */
+       WAVE, then Design, Undo, Redo and Compare, which sit at the right end where the bar has room for them.
+     */
     const std::vector<std::unique_ptr<StsBut>>& buttons() const { return buttonList; }
     StsBut* button(int commandId) const;
     StsLabel& channelLabel() { return channel; }
@@ -29,7 +30,7 @@ public:
     StsLabel& noticeLabel() { return notice; }
 
     static constexpr int statusX = 754, statusWidth = 300;
-    static constexpr int undoId = 901, redoId = 902, compareId = 903, designId = 904;
+    static constexpr int undoId = 901, redoId = 902, compareId = 903, designId = 904, wavesId = 905;
     /** The narrowest bar that shows Design, Undo, Redo and Compare (right of the status); the EDIT menu
         and the keys do the same in any width. */
     static constexpr int historyButtonsWidth = 1164;

@@ -40,10 +40,15 @@ void MainComp::fitOverlays()
         fitOverlay(*soundDesign, belowBar.withBottom(juce::jmax(belowBar.getY() + 1, keyboardTop())),
                    SoundDesignPanel::neededWidth, SoundDesignPanel::neededHeight,
                    [this](int w, int h) { soundDesign->layout(w, h); });
+    if (wavePage != nullptr)
+        fitOverlay(*wavePage, belowBar.withBottom(juce::jmax(belowBar.getY() + 1, keyboardTop())),
+                   WavePage::neededWidth, WavePage::neededHeight,
+                   [this](int w, int h) { wavePage->layout(w, h); });
     // Above the keyboard again, which a layout brings to the front.
-    for (juce::Component* c : {(juce::Component*)soundDesign.get(), (juce::Component*)globalSetup.get(),
-                               (juce::Component*)midiSetup.get(), (juce::Component*)hostUpdate.get(),
-                               (juce::Component*)about.get(), (juce::Component*)progress.get()})
+    for (juce::Component* c : {(juce::Component*)soundDesign.get(), (juce::Component*)wavePage.get(),
+                               (juce::Component*)globalSetup.get(), (juce::Component*)midiSetup.get(),
+                               (juce::Component*)hostUpdate.get(), (juce::Component*)about.get(),
+                               (juce::Component*)progress.get()})
         if (c != nullptr)
         {
             c->setAlwaysOnTop(true);
@@ -129,6 +134,7 @@ MainComp::~MainComp()
     closeMidiSetup();
     closeGlobalSetup();
     closeSoundDesign(); // a morph still held becomes its step
+    closeWavePage();    // a wave transfer still running stops after the shape in hand
     if (about != nullptr)
         about->removeChangeListener(this);
     for (const auto& b : bar->buttons())

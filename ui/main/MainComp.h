@@ -17,6 +17,7 @@
 #include "ui/panels/GLOBAL_Setup.h"
 #include "ui/panels/MIDI_Setup.h"
 #include "ui/panels/SoundDesignPanel.h"
+#include "ui/waves/WavePage.h"
 #include "ui/sequencer/SeqPanel.h"
 #include "ui/widgets/AboutPanel.h"
 #include "ui/widgets/ProgBar.h"
@@ -165,6 +166,10 @@ public:
         keyboard so the keys stay playable. */
     void toggleSoundDesign();
     SoundDesignPanel* soundDesignPanel() const { return soundDesign.get(); }
+    /** The wave page (EDIT menu "Wave Shapes…" and the bar's WAVE), between the bar and the keyboard;
+        its OK closes it. */
+    void toggleWavePage();
+    WavePage* wavePagePanel() const { return wavePage.get(); }
     GLOBAL_Setup* globalSetupPanel() const { return globalSetup.get(); }
 
     // The host program update dialog -----------------------------------------------------------------
@@ -222,6 +227,7 @@ private:
     void closeMidiSetup();
     void closeGlobalSetup();
     void closeSoundDesign();
+    void closeWavePage();
     void closeProgressBox();
     void showTransferOutcome();
 
@@ -239,6 +245,7 @@ private:
     std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<GLOBAL_Setup> globalSetup;
     std::unique_ptr<SoundDesignPanel> soundDesign;
+    std::unique_ptr<WavePage> wavePage;
     std::unique_ptr<UpdHostCont> hostUpdate;
     std::unique_ptr<ProgBar> progress;
     struct TransferShown

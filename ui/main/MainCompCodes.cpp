@@ -42,6 +42,13 @@ void MainComp::handleAsyncUpdate()
         case CS_WAVE_STORED:
             for (ParamPage* p : {static_cast<ParamPage*>(editor.get()), static_cast<ParamPage*>(flash.get())})
                 p->refreshWavePictures();
+            if (wavePage != nullptr)
+                wavePage->refresh();
+            break;
+        case CS_WAVE_PROGRESS:
+        case CS_WAVE_DONE:
+            if (wavePage != nullptr)
+                wavePage->handleWaveCode(code);
             break;
         case CS_SYNTH_ONLINE:
             statusChanged(true);

@@ -40,6 +40,7 @@ juce::PopupMenu MainComp::buildEditMenu() const
     m.addItem(7, "Show Changed Marks", true, controller->changedMarksShown);
     m.addSeparator();
     m.addItem(9, juce::String::fromUTF8("Sound Design\u2026"), true, soundDesign != nullptr);
+    m.addItem(10, juce::String::fromUTF8("Wave Shapes\u2026"), true, wavePage != nullptr);
     return m;
 }
 
@@ -147,6 +148,8 @@ void MainComp::editMenuChosen(int id)
         historyMenu();
     else if (id == 9)
         toggleSoundDesign();
+    else if (id == 10)
+        toggleWavePage();
 }
 
 void MainComp::sendMenuChosen(int id)

@@ -40,6 +40,11 @@ bool MainComp::routePanelChange(juce::ChangeBroadcaster* source)
         closeSoundDesign();
         return true;
     }
+    if (wavePage != nullptr && source == wavePage.get())
+    {
+        closeWavePage();
+        return true;
+    }
     if (midiSetup != nullptr && source == midiSetup.get())
     {
         midiSetupEvent(midiSetup->lastCommand, midiSetup->lastValue);
@@ -110,6 +115,33 @@ void MainComp::closeSoundDesign()
     soundDesign->closing();
     soundDesign->removeChangeListener(this);
     deleteLater(std::move(soundDesign));
+}
+
+// Wave page -------------------------------------------------------------------------------------------------
+
+void MainComp::toggleWavePage()
+{
+    if (wavePage != nullptr)
+    {
+        closeWavePage();
+        return;
+    }
+    wavePage = std::make_unique<WavePage>(*controller);
+    addChildComponent(*wavePage);
+    wavePage->addChangeListener(this);
+    fitOverlays();
+    putOnTop(*wavePage);
+    wavePage->setVisible(true);
+}
+
+void MainComp::closeWavePage()
+{
+    if (wavePage == nullptr)
+        return;
+    if (controller->isWaveTransferRunning())
+        controller->cancelWaveTransfer();
+    wavePage->removeChangeListener(this);
+    deleteLater(std::move(wavePage));
 }
 
 // MIDI setup -----------------------------------------------------------------------------------------------

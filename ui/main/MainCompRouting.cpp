@@ -142,6 +142,9 @@ void MainComp::runCommand(int id)
     case AppBar::designId:
         toggleSoundDesign();
         return;
+    case AppBar::wavesId:
+        toggleWavePage();
+        return;
     case 808: // SEQ
     case 809: // RST
         if (controller->ports().isOutputOpen())
