@@ -1251,6 +1251,25 @@ TEST_F(WindowFixture, TheWavePageDrawsUndoesLoadsAndSendsTheUserShapes)
     waveshapes::toBytes(drawn, drawnBytes.data());
     EXPECT_EQ(sim().waveShape(100), drawnBytes);
 
+    // CANCEL in the box stops the send after the shape in hand; the status line says what was sent.
+    state().setTransmitGapMs(20);
+    state().ports().setCableRate(3125);
+    page->button("Send All").triggerClick();
+    pumpMessages();
+    ASSERT_NE(page->progressBox(), nullptr);
+    const auto cancelBy = juce::Time::getMillisecondCounter() + 30000;
+    while (state().lastWaveReport().done < 2 && juce::Time::getMillisecondCounter() < cancelBy)
+        settle();
+    auto& cancel = page->progressBox()->cancelButton();
+    cancel.buttonClicked(cancel.getTextButton()); // a text-style button answers its inner button's click
+    deliver(cancel);
+    pumpMessages();
+    settle();
+    EXPECT_FALSE(state().isWaveTransferRunning());
+    EXPECT_EQ(page->progressBox(), nullptr);
+    EXPECT_TRUE(page->statusLabel().getText().startsWith("Wave send cancelled after "))
+        << page->statusLabel().getText();
+
     page->okButton().triggerClick();
     pumpMessages();
     settle();
