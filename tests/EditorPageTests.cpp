@@ -1142,12 +1142,7 @@ TEST_F(WindowFixture, AWaveShapeFromTheInstrumentShowsInTheWaveSelectorsPicture)
     const auto before = picture();
     state().sendRequest(0x0B, 100, 0);
     settle();
-    const auto after = picture();
-    int differing = 0;
-    for (int y = 0; y < before.getHeight(); ++y)
-        for (int x = 0; x < before.getWidth(); ++x)
-            differing += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
-    EXPECT_GT(differing, 20) << "the new shape is drawn";
+    EXPECT_GT(countDiffering(before, picture()), 20) << "the new shape is drawn";
 }
 
 TEST_F(WindowFixture, TheWavePageDrawsUndoesLoadsAndSendsTheUserShapes)
@@ -1190,12 +1185,8 @@ TEST_F(WindowFixture, TheWavePageDrawsUndoesLoadsAndSendsTheUserShapes)
     for (int k = 1; k < 128; ++k)
         EXPECT_LT(drawn[(size_t)k], drawn[(size_t)k - 1]) << "sample " << k << " filled on the line";
     settle();
-    const auto pictureAfter = picture();
-    int differing = 0;
-    for (int y = 0; y < pictureBefore.getHeight(); ++y)
-        for (int x = 0; x < pictureBefore.getWidth(); ++x)
-            differing += pictureBefore.getPixelAt(x, y) != pictureAfter.getPixelAt(x, y) ? 1 : 0;
-    EXPECT_GT(differing, 20) << "the oscillator's selector shows the drawn shape at once";
+    EXPECT_GT(countDiffering(pictureBefore, picture()), 20)
+        << "the oscillator's selector shows the drawn shape at once";
 
     // An operation, then undo and redo inside the page; an operation that changes nothing is no step.
     page->button("Normalise").triggerClick(); // the stroke already reaches full scale

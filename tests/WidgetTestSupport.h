@@ -79,6 +79,16 @@ inline int countInk(const juce::Image& image, juce::Rectangle<int> r, float back
     return n;
 }
 
+/** Counts the pixels where two images of the same size differ. */
+inline int countDiffering(const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight() && y < b.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth() && x < b.getWidth(); ++x)
+            n += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return n;
+}
+
 inline const juce::ModifierKeys leftButton{juce::ModifierKeys::leftButtonModifier};
 inline const juce::ModifierKeys rightButton{juce::ModifierKeys::rightButtonModifier};
 

@@ -2,6 +2,8 @@
 // makes on the controller state. Message thread only.
 #include "SoundDesignPanel.h"
 
+#include "ui/widgets/PanelLook.h"
+
 #include "library/FactorySets.h"
 #include "sounddata/SoundRecords.h"
 
@@ -9,7 +11,8 @@ namespace zentak
 {
 namespace
 {
-const juce::Colour boxColour(0xff10102a), frameColour(0xff5a5a8a), accent(0xffe4ac59), textColour(0xffe8e8f0);
+const juce::Colour boxColour = panellook::box, frameColour = panellook::frame, accent = panellook::accent,
+                   textColour = panellook::text;
 constexpr int margin = 16, columnX = 404, rowH = 24;
 
 juce::String slotPlace(int bank, int slot)
@@ -17,27 +20,9 @@ juce::String slotPlace(int bank, int slot)
     return juce::String::charToString((juce::juce_wchar)('A' + bank)) + ":" +
            juce::String(slot + 1).paddedLeft('0', 3);
 }
-
-std::unique_ptr<juce::LookAndFeel_V4> makeLook()
-{
-    auto scheme = juce::LookAndFeel_V4::getMidnightColourScheme();
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::windowBackground, boxColour);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::widgetBackground, juce::Colour(0xff22224a));
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::menuBackground, juce::Colour(0xff000000));
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::outline, frameColour);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::defaultText, textColour);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::defaultFill, accent);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::highlightedFill, juce::Colour(0xff5a4a2a));
-    auto look = std::make_unique<juce::LookAndFeel_V4>(scheme);
-    look->setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xff8a6a30));
-    look->setColour(juce::Slider::thumbColourId, accent);
-    look->setColour(juce::Slider::trackColourId, juce::Colour(0xff8a6a30));
-    look->setColour(juce::ToggleButton::tickColourId, accent);
-    return look;
-}
 } // namespace
 
-SoundDesignPanel::SoundDesignPanel(MidiCntrState& state) : controller(state), look(makeLook())
+SoundDesignPanel::SoundDesignPanel(MidiCntrState& state) : controller(state), look(panellook::make())
 {
     setLookAndFeel(look.get());
     setInterceptsMouseClicks(true, true);

@@ -5,14 +5,16 @@
 #include "library/WaveFiles.h"
 #include "synthlink/SettingsFiles.h"
 #include "ui/main/FileSeam.h"
+#include "ui/widgets/PanelLook.h"
 #include "ui/widgets/WavePicture.h"
 
 namespace zentak
 {
 namespace
 {
-const juce::Colour boxColour(0xff10102a), frameColour(0xff5a5a8a), accent(0xffe4ac59), textColour(0xffe8e8f0),
-    editorColour(0xff05050f), gridColour(0xff2a2a4a), problemColour(0xffff7060);
+const juce::Colour boxColour = panellook::box, frameColour = panellook::frame, accent = panellook::accent,
+                   textColour = panellook::text, problemColour = panellook::problem, editorColour(0xff05050f),
+                   gridColour(0xff2a2a4a);
 constexpr int margin = 16, rowH = 24;
 constexpr int thumbColumns = 4, thumbW = WavePicture::width, thumbH = WavePicture::height, thumbCellW = 74,
               thumbCellH = 44;
@@ -24,19 +26,6 @@ const char* const buttonTexts[] = {"Normalise",   "Invert",     "Reverse",    "S
                                    "Copy",        "Mix 50 %",   "Undo",       "Redo",        "Import Cycle…",
                                    "Export WAV…", "Load Bank…", "Save Bank…", "Save Shape…", "Send",
                                    "Send All",    "Receive",    "Receive All"};
-
-std::unique_ptr<juce::LookAndFeel_V4> makeLook()
-{
-    auto scheme = juce::LookAndFeel_V4::getMidnightColourScheme();
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::windowBackground, boxColour);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::widgetBackground, juce::Colour(0xff22224a));
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::menuBackground, juce::Colour(0xff000000));
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::outline, frameColour);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::defaultText, textColour);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::defaultFill, accent);
-    scheme.setUIColour(juce::LookAndFeel_V4::ColourScheme::highlightedFill, juce::Colour(0xff5a4a2a));
-    return std::make_unique<juce::LookAndFeel_V4>(scheme);
-}
 
 std::array<std::uint8_t, 256> bytesOf(const waveshapes::Shape& s)
 {
@@ -51,7 +40,7 @@ bool readFile(const juce::File& f, juce::MemoryBlock& data, std::int64_t limit)
 }
 } // namespace
 
-WavePage::WavePage(MidiCntrState& state) : controller(state), look(makeLook())
+WavePage::WavePage(MidiCntrState& state) : controller(state), look(panellook::make())
 {
     setLookAndFeel(look.get());
     setInterceptsMouseClicks(true, true);
