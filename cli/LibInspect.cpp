@@ -1,6 +1,7 @@
 // zentak-lib's reading verbs: list, info, diff and dupes. Results go to stdout, notes to stderr.
 #include "LibCommands.h"
 
+#include "library/Librarian.h"
 #include "sounddata/ParDes.h"
 #include "sounddata/ParamCatalogue.h"
 #include "sounddata/ProgramCategories.h"
@@ -206,11 +207,14 @@ int runDupes(const juce::ArgumentList& args)
         return exitRejected;
     }
 
-    // Same sound: identical 192 parameter bytes; groups in the order of their first member.
+    // Same sound: identical 192 parameter bytes; groups in the order of their first member. Free slots
+    // (the initial program, as a packed bank fills its unused slots) are no duplicates of each other.
     std::unordered_map<std::string, size_t> groupOf;
     std::vector<std::vector<size_t>> groups;
     for (size_t i = 0; i < refs.size(); ++i)
     {
+        if (librarian::isFree(bytesOf(refs[i].program())))
+            continue;
         const std::string key(reinterpret_cast<const char*>(bytesOf(refs[i].program())),
                               (size_t)params::numProgramParams);
         const auto [it, added] = groupOf.try_emplace(key, groups.size());

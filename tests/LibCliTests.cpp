@@ -172,6 +172,13 @@ TEST_F(LibCli, DupesFindsSameSoundsAndNearOnes)
     EXPECT_EQ(pairs, 10);
     EXPECT_TRUE(near.out.contains("(OCS1 Frequency, EXIN EnvFlwDstn)"));
     EXPECT_EQ(run("dupes import_mixed.syx --within 1").out, juce::String());
+
+    // A packed bank fills its unused slots with the initial program: free slots, no duplicate group.
+    ASSERT_EQ(run("bank import_mixed.syx -o packed.syx").code, 0);
+    const auto packed = run("dupes packed.syx");
+    EXPECT_EQ(packed.code, 0) << packed.err;
+    EXPECT_EQ(packed.out, juce::String());
+    EXPECT_TRUE(packed.err.contains("no duplicates among 128 programs")) << packed.err;
 }
 
 TEST_F(LibCli, ImageHoldsFourBanksInOrder)

@@ -1,0 +1,161 @@
+#include "Librarian.h"
+
+#include "Bank_Program.h"
+#include "FactorySets.h"
+#include "sounddata/ParamCatalogue.h"
+#include "sounddata/SoundRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+namespace zentak::librarian
+{
+namespace
+{
+std::string folded(const juce::String& s)
+{
+    std::string out = s.toStdString();
+    for (auto& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return out;
+}
+
+Program fromBank(const Bank_Program& bank, int source, int b, int s)
+{
+    Program p;
+    p.source = source;
+    p.bank = b;
+    p.slot = s;
+    const auto* record = bank.slotData(s);
+    p.name = records::decodeName(record + records::nameOffset);
+    p.category = record[params::categoryIndex];
+    std::memcpy(p.params.data(), record, p.params.size());
+    return p;
+}
+} // namespace
+
+juce::String placeText(const Program& p)
+{
+    const auto place = juce::String::charToString((juce::juce_wchar)('A' + juce::jlimit(0, 3, p.bank))) +
+                       ":" + juce::String(p.slot + 1).paddedLeft('0', 3);
+    return p.source == 0 ? place : "F" + juce::String(p.source) + " " + place;
+}
+
+void SearchIndex::add(const Program& p)
+{
+    programs.push_back(p);
+    lowerNames.push_back(folded(p.name));
+}
+
+SearchIndex SearchIndex::build(const std::array<const Bank_Program*, 4>& banks, bool withFactory)
+{
+    SearchIndex index;
+    index.programs.reserve(2048);
+    index.lowerNames.reserve(2048);
+    for (int b = 0; b < 4; ++b)
+        if (banks[(size_t)b] != nullptr)
+            for (int s = 0; s < Bank_Program::numSlots; ++s)
+                index.add(fromBank(*banks[(size_t)b], 0, b, s));
+    for (int set = 1; withFactory && set <= factory::numSets; ++set)
+    {
+        Bank_Program bank("Factory");
+        for (int b = 0; b < 4; ++b)
+        {
+            bank.loadFactory(set, b);
+            for (int s = 0; s < Bank_Program::numSlots; ++s)
+                index.add(fromBank(bank, set, b, s));
+        }
+    }
+    return index;
+}
+
+std::vector<int> SearchIndex::search(const juce::String& text, int category) const
+{
+    const auto needle = folded(text.trim());
+    std::vector<int> found;
+    for (size_t i = 0; i < programs.size(); ++i)
+        if ((category < 0 || programs[i].category == category) &&
+            (needle.empty() || lowerNames[i].find(needle) != std::string::npos))
+            found.push_back((int)i);
+    return found;
+}
+
+bool isFree(const std::uint8_t* params192)
+{
+    const auto& initial = params::initialProgram();
+    return std::memcmp(params192, initial.data(), initial.size()) == 0;
+}
+
+int distance(const std::uint8_t* a, const std::uint8_t* b, int limit)
+{
+    int n = 0;
+    for (int i = 0; i < params::numProgramParams && n <= limit; ++i)
+        n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+std::vector<DuplicateGroup> findDuplicates(const std::vector<const std::uint8_t*>& params, int within)
+{
+    // Same sound first: one representative per distinct sound, free slots left out.
+    std::unordered_map<std::string, int> soundOf;
+    std::vector<std::vector<int>> sounds; // members of each distinct sound
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        if (params[i] == nullptr || isFree(params[i]))
+            continue;
+        const std::string key(reinterpret_cast<const char*>(params[i]), (size_t)params::numProgramParams);
+        const auto [it, added] = soundOf.try_emplace(key, (int)sounds.size());
+        if (added)
+            sounds.emplace_back();
+        sounds[(size_t)it->second].push_back((int)i);
+    }
+
+    // Near sounds: distinct sounds linked when at most within parameters apart, joined into groups.
+    std::vector<int> parent(sounds.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&parent](int x)
+    {
+        while (parent[(size_t)x] != x)
+            x = parent[(size_t)x] = parent[(size_t)parent[(size_t)x]];
+        return x;
+    };
+    std::vector<int> widest(sounds.size(), 0);
+    for (size_t x = 0; within > 0 && x < sounds.size(); ++x)
+        for (size_t y = x + 1; y < sounds.size(); ++y)
+        {
+            const int d =
+                distance(params[(size_t)sounds[x].front()], params[(size_t)sounds[y].front()], within);
+            if (d > within)
+                continue;
+            const int rx = root((int)x), ry = root((int)y);
+            const int joined = std::min(rx, ry), other = std::max(rx, ry);
+            parent[(size_t)other] = joined;
+            widest[(size_t)joined] = std::max({widest[(size_t)joined], widest[(size_t)other], d});
+        }
+
+    std::vector<DuplicateGroup> groups;
+    std::unordered_map<int, size_t> groupOfRoot;
+    for (size_t s = 0; s < sounds.size(); ++s)
+    {
+        const int r = root((int)s);
+        const auto [it, added] = groupOfRoot.try_emplace(r, groups.size());
+        if (added)
+            groups.emplace_back();
+        auto& g = groups[it->second];
+        g.members.insert(g.members.end(), sounds[s].begin(), sounds[s].end());
+        g.maxDistance = widest[(size_t)r];
+    }
+    groups.erase(
+        std::remove_if(groups.begin(), groups.end(), [](const auto& g) { return g.members.size() < 2; }),
+        groups.end());
+    for (auto& g : groups)
+        std::sort(g.members.begin(), g.members.end());
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& a, const auto& b) { return a.members.front() < b.members.front(); });
+    return groups;
+}
+} // namespace zentak::librarian
