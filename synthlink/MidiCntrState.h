@@ -22,6 +22,7 @@
 //   MidiCntrStateHistory.cpp   the edit history: recording steps, undo and redo
 //   MidiCntrStateDesign.cpp    sound design: locks, randomize, mutate, morph and breeding
 //   MidiCntrStateWaves.cpp     the wave job: user wave shapes sent, received and read back
+//   MidiCntrStateLibrary.cpp   organising the banks as steps of the library's own history
 #pragma once
 
 #include "HandlerComp.h"
@@ -39,6 +40,7 @@
 #include "editing/SoundDesign.h"
 #include "library/Bank_Combo.h"
 #include "library/Bank_Program.h"
+#include "library/LibraryHistory.h"
 #include "library/WaveBank.h"
 #include "sounddata/GlobalRecord.h"
 #include "sounddata/ParamCatalogue.h"
@@ -386,6 +388,20 @@ public:
     void addEditorCommand(juce::uint8 command) { editorCommands.push(command); }
     std::vector<juce::uint8> takeEditorCommands() { return editorCommands.takeAll(); }
 
+    // Organising the library (message thread) -------------------------------------------------------
+    /** Moves (the displaced programs take the places left; one program dropped on another: the two
+        swap) or copies the selected programs to the slots from `to` on; sorts a bank by name or by
+        category (free slots last); clears slots to the initial program. Each is one step of the
+        library's history, apart from the sound's; the banks' lists are told (CS_PROGRAM_STORED,
+        CS_NAMES_STORED). False when nothing would change. */
+    bool moveProgramsInLibrary(const std::vector<libraryhistory::Place>& selection, libraryhistory::Place to,
+                               bool copy);
+    bool sortLibraryBank(int bank, bool byCategory);
+    bool clearLibrarySlots(const std::vector<libraryhistory::Place>& places, const juce::String& label);
+    bool undoLibrary();
+    bool redoLibrary();
+    const libraryhistory::History& libraryHistory() const { return libraryStepsHistory; }
+
     // Banks ---------------------------------------------------------------------------------------
     Bank_Program& hostBank() { return *hostProgramBank; }
     Bank_Program* programBank(int b) { return b >= 0 && b < 4 ? programBanks[(size_t)b].get() : nullptr; }
@@ -587,6 +603,9 @@ private:
         void operator()(WaveJob* job) const;
     };
     std::unique_ptr<WaveJob, WaveJobDeleter> waveJob;
+    libraryhistory::History libraryStepsHistory;
+    bool organise(libraryhistory::Step step);
+    libraryhistory::Banks libraryBanks();
     std::atomic<bool> waveJobRunning{false};
     std::atomic<bool> waveAnswersWanted{false};
     std::mutex waveAnswerLock; // wave shapes on their way from the MIDI-input thread to the wave job

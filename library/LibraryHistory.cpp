@@ -1,0 +1,172 @@
+#include "LibraryHistory.h"
+
+#include "Bank_Program.h"
+#include "Librarian.h"
+#include "sounddata/ParamCatalogue.h"
+#include "sounddata/SoundRecords.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentak::libraryhistory
+{
+namespace
+{
+using Record = std::array<std::uint8_t, 208>;
+
+Record recordAt(const Banks& banks, Place p)
+{
+    Record r{};
+    banks[(size_t)p.bank]->copySlot(p.slot, r.data());
+    return r;
+}
+
+bool valid(const Banks& banks, Place p)
+{
+    return p.bank >= 0 && p.bank < 4 && p.slot >= 0 && p.slot < 128 && banks[(size_t)p.bank] != nullptr;
+}
+
+juce::String placeText(Place p)
+{
+    return juce::String::charToString((juce::juce_wchar)('A' + p.bank)) + ":" +
+           juce::String(p.slot + 1).paddedLeft('0', 3);
+}
+
+/** A step from the records the places should hold, leaving out those that stay as they are. */
+Step stepTo(const Banks& banks, const juce::String& label,
+            const std::vector<std::pair<Place, Record>>& wanted)
+{
+    Step step{label, {}};
+    for (const auto& [place, after] : wanted)
+    {
+        const auto before = recordAt(banks, place);
+        if (before != after)
+            step.changes.push_back({place, before, after});
+    }
+    return step;
+}
+
+Record initialRecord()
+{
+    Record r{};
+    const auto& initial = params::initialProgram();
+    std::memcpy(r.data(), initial.data(), initial.size());
+    records::encodeName("Untitled", r.data() + records::nameOffset);
+    return r;
+}
+} // namespace
+
+Step move(const Banks& banks, const std::vector<Place>& selection, Place to, bool copy)
+{
+    std::vector<Place> sources;
+    for (const auto& p : selection)
+        if (valid(banks, p) && std::find(sources.begin(), sources.end(), p) == sources.end())
+            sources.push_back(p);
+    if (sources.empty() || !valid(banks, to))
+        return {};
+    std::vector<Place> targets;
+    for (size_t i = 0; i < sources.size() && to.slot + (int)i < 128; ++i)
+        targets.push_back({to.bank, to.slot + (int)i});
+    sources.resize(targets.size());
+
+    std::vector<std::pair<Place, Record>> wanted;
+    for (size_t i = 0; i < targets.size(); ++i)
+        wanted.push_back({targets[i], recordAt(banks, sources[i])});
+    if (!copy)
+    {
+        // The displaced programs fill the places the selection left, in order.
+        std::vector<Place> displaced, vacated;
+        for (const auto& t : targets)
+            if (std::find(sources.begin(), sources.end(), t) == sources.end())
+                displaced.push_back(t);
+        for (const auto& s : sources)
+            if (std::find(targets.begin(), targets.end(), s) == targets.end())
+                vacated.push_back(s);
+        for (size_t i = 0; i < vacated.size() && i < displaced.size(); ++i)
+            wanted.push_back({vacated[i], recordAt(banks, displaced[i])});
+    }
+    const auto what =
+        sources.size() == 1 ? placeText(sources[0]) : juce::String((int)sources.size()) + " programs";
+    return stepTo(banks, (copy ? "Copy " : "Move ") + what + " to " + placeText(to), wanted);
+}
+
+Step sortBank(const Banks& banks, int b, bool byCategory)
+{
+    if (!valid(banks, {b, 0}))
+        return {};
+    std::vector<Record> slots(128);
+    for (int s = 0; s < 128; ++s)
+        slots[(size_t)s] = recordAt(banks, {b, s});
+    const auto name = [](const Record& r)
+    { return records::decodeName(r.data() + records::nameOffset).trim(); };
+    std::stable_sort(slots.begin(), slots.end(),
+                     [&](const Record& x, const Record& y)
+                     {
+                         const bool freeX = librarian::isFree(x.data()), freeY = librarian::isFree(y.data());
+                         if (freeX != freeY)
+                             return freeY; // free slots last
+                         if (byCategory && x[params::categoryIndex] != y[params::categoryIndex])
+                             return x[params::categoryIndex] < y[params::categoryIndex];
+                         return name(x).compareIgnoreCase(name(y)) < 0;
+                     });
+    std::vector<std::pair<Place, Record>> wanted;
+    for (int s = 0; s < 128; ++s)
+        wanted.push_back({{b, s}, slots[(size_t)s]});
+    return stepTo(banks,
+                  "Sort Bank " + juce::String::charToString((juce::juce_wchar)('A' + b)) +
+                      (byCategory ? " by Category" : " by Name"),
+                  wanted);
+}
+
+Step clearSlots(const Banks& banks, const std::vector<Place>& places, const juce::String& label)
+{
+    std::vector<std::pair<Place, Record>> wanted;
+    const auto initial = initialRecord();
+    for (const auto& p : places)
+        if (valid(banks, p))
+            wanted.push_back({p, initial});
+    return stepTo(banks, label, wanted);
+}
+
+void apply(const Step& step, bool forwards, const Banks& banks)
+{
+    for (const auto& c : step.changes)
+        if (valid(banks, c.place))
+        {
+            const auto& r = forwards ? c.after : c.before;
+            banks[(size_t)c.place.bank]->setSlot(c.place.slot, r.data(), r.size());
+        }
+}
+
+bool History::record(Step step)
+{
+    if (step.isEmpty())
+        return false;
+    steps.resize(applied);
+    steps.push_back(std::move(step));
+    if (steps.size() > maxSteps)
+        steps.erase(steps.begin());
+    applied = steps.size();
+    return true;
+}
+
+const Step* History::undo()
+{
+    if (!canUndo())
+        return nullptr;
+    return &steps[--applied];
+}
+
+const Step* History::redo()
+{
+    if (!canRedo())
+        return nullptr;
+    return &steps[applied++];
+}
+
+void History::clear()
+{
+    steps.clear();
+    applied = 0;
+}
+} // namespace zentak::libraryhistory

@@ -1,0 +1,80 @@
+// LibraryHistory: the organising of the program banks as steps that can be taken back: moving (the
+// programs swap places), copying, moving a selection as a block, sorting a bank by name or category,
+// and clearing slots to the initial program; and the bounded history of those steps, kept apart from
+// the sound's edit history. Steps are computed from the banks as they are and applied to them; plain
+// data without locks: the message thread owns it.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zentak
+{
+class Bank_Program;
+
+namespace libraryhistory
+{
+using Banks = std::array<Bank_Program*, 4>;
+
+/** A place in the banks: bank 0..3, slot 0..127. */
+struct Place
+{
+    int bank = 0, slot = 0;
+    bool operator==(const Place& o) const { return bank == o.bank && slot == o.slot; }
+};
+
+/** One slot's whole 208-byte record before and after a step. */
+struct SlotChange
+{
+    Place place;
+    std::array<std::uint8_t, 208> before{}, after{};
+};
+
+struct Step
+{
+    juce::String label; // "Move A:003 to B:010", "Sort Bank C by Name", …
+    std::vector<SlotChange> changes;
+    bool isEmpty() const { return changes.empty(); }
+};
+
+/** The selected programs go to the slots from `to` on, in the order given (cut off at slot 128); the
+    programs they displace move into the slots the selection left, in order, so nothing is lost (one
+    program dropped on another: the two swap). With copy the targets get copies and nothing else
+    changes. An empty step when nothing would change. */
+Step move(const Banks& banks, const std::vector<Place>& selection, Place to, bool copy);
+/** Bank b sorted by name (case-insensitive) or by category then name; the order among equals is kept
+    and free slots (the initial program) go to the end. */
+Step sortBank(const Banks& banks, int b, bool byCategory);
+/** The slots given become the initial program named "Untitled" (free). */
+Step clearSlots(const Banks& banks, const std::vector<Place>& places, const juce::String& label);
+
+/** Writes a step's after (forwards) or before (backwards) records into the banks. */
+void apply(const Step& step, bool forwards, const Banks& banks);
+
+/** The list of steps with the position between the applied and the undone ones. */
+class History
+{
+public:
+    static constexpr size_t maxSteps = 200;
+
+    /** Adds an applied step and drops the redo branch; an empty step is not recorded. */
+    bool record(Step step);
+    bool canUndo() const { return applied > 0; }
+    bool canRedo() const { return applied < steps.size(); }
+    const Step* nextUndo() const { return canUndo() ? &steps[applied - 1] : nullptr; }
+    const Step* nextRedo() const { return canRedo() ? &steps[applied] : nullptr; }
+    /** Moves back (forward) one step and returns it, to be applied backwards (forwards). */
+    const Step* undo();
+    const Step* redo();
+    size_t size() const { return steps.size(); }
+    void clear();
+
+private:
+    std::vector<Step> steps;
+    size_t applied = 0;
+};
+} // namespace libraryhistory
+} // namespace zentak

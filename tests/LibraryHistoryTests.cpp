@@ -1,0 +1,149 @@
+// Organising the program banks: moves that swap, copies, block moves, sorts and clears, each one step
+// that undo takes back byte for byte and redo applies again; and the same through the controller state.
+#include "TestSupport.h"
+#include "library/Bank_Program.h"
+#include "library/LibraryHistory.h"
+#include "sounddata/ParamCatalogue.h"
+#include "synthlink/MidiCntrState.h"
+
+#include <gtest/gtest.h>
+
+using namespace zentak;
+using namespace zentak::libraryhistory;
+using namespace zentak::test;
+
+namespace
+{
+struct Organise : ::testing::Test
+{
+    std::array<std::unique_ptr<Bank_Program>, 4> owned;
+    Banks banks{};
+
+    void SetUp() override
+    {
+        for (size_t b = 0; b < 4; ++b)
+        {
+            owned[b] = std::make_unique<Bank_Program>("Bank");
+            owned[b]->initialise();
+            banks[b] = owned[b].get();
+        }
+        // Bank A: ten sounds of their own, "P0" … "P9", categories 9 … 0.
+        for (int s = 0; s < 10; ++s)
+        {
+            auto r = banks[0]->getSlot(s);
+            auto* b = static_cast<std::uint8_t*>(r.getData());
+            for (int i = 0; i < 192; ++i)
+                b[i] = (std::uint8_t)((s * 13 + i) % 80);
+            b[params::categoryIndex] = (std::uint8_t)(9 - s);
+            banks[0]->setSlot(s, r);
+            banks[0]->setSlotName(s, "P" + juce::String(s));
+        }
+    }
+
+    juce::String name(int b, int s) const { return banks[(size_t)b]->slotName(s).trim(); }
+    std::vector<juce::MemoryBlock> all() const
+    {
+        std::vector<juce::MemoryBlock> out;
+        for (auto* b : banks)
+            for (int s = 0; s < 128; ++s)
+                out.push_back(b->getSlot(s));
+        return out;
+    }
+    /** Applies a step through a history, then checks that undo and redo restore every byte. */
+    void doAndCheck(Step step, History& history)
+    {
+        const auto before = all();
+        ASSERT_FALSE(step.isEmpty());
+        apply(step, true, banks);
+        ASSERT_TRUE(history.record(step));
+        const auto after = all();
+        apply(*history.undo(), false, banks);
+        EXPECT_EQ(all(), before) << step.label;
+        apply(*history.redo(), true, banks);
+        EXPECT_EQ(all(), after) << step.label;
+    }
+};
+} // namespace
+
+TEST_F(Organise, MovesSwapCopiesCopyBlocksMoveAndNothingIsLost)
+{
+    History history;
+    auto step = move(banks, {{0, 3}}, {1, 9}, false);
+    EXPECT_EQ(step.label, juce::String("Move A:004 to B:010"));
+    doAndCheck(step, history);
+    EXPECT_EQ(name(1, 9), "P3");
+    EXPECT_EQ(name(0, 3), "Untitled") << "the free slot it was dropped on took its place";
+
+    doAndCheck(move(banks, {{0, 1}}, {0, 5}, false), history);
+    EXPECT_EQ(name(0, 5), "P1");
+    EXPECT_EQ(name(0, 1), "P5") << "two programs swap";
+
+    doAndCheck(move(banks, {{0, 2}}, {2, 0}, true), history);
+    EXPECT_EQ(name(2, 0), "P2");
+    EXPECT_EQ(name(0, 2), "P2") << "a copy leaves the original";
+
+    // A block of three dropped one slot further on: it overlaps itself.
+    doAndCheck(move(banks, {{0, 0}, {0, 5}, {0, 2}}, {0, 5}, false), history);
+    EXPECT_EQ((std::vector<juce::String>{name(0, 5), name(0, 6), name(0, 7)}),
+              (std::vector<juce::String>{"P0", "P1", "P2"}));
+    EXPECT_EQ(name(0, 0), "P6");
+    EXPECT_EQ(name(0, 2), "P7");
+
+    // Near the end of a bank a block is cut at the last slot.
+    const auto cut = move(banks, {{0, 8}, {0, 9}, {0, 4}}, {3, 126}, true);
+    EXPECT_EQ(cut.changes.size(), 2u);
+    EXPECT_TRUE(move(banks, {{0, 4}}, {0, 4}, false).isEmpty()) << "a program dropped on itself";
+    EXPECT_TRUE(move(banks, {{5, 4}}, {0, 4}, false).isEmpty());
+
+    EXPECT_EQ(history.size(), 4u);
+    history.undo();
+    EXPECT_TRUE(history.canRedo());
+    history.record(clearSlots(banks, {{0, 9}}, "Clear"));
+    EXPECT_FALSE(history.canRedo()) << "a new step drops the redo branch";
+    EXPECT_FALSE(history.record(Step{"Nothing", {}}));
+}
+
+TEST_F(Organise, SortsKeepFreeSlotsLastAndClearsMakeSlotsFree)
+{
+    History history;
+    banks[0]->setSlotName(3, "alpha");
+    banks[0]->setSlotName(7, "Zed");
+    doAndCheck(sortBank(banks, 0, false), history);
+    std::vector<juce::String> first;
+    for (int s = 0; s < 11; ++s)
+        first.push_back(name(0, s));
+    EXPECT_EQ(first, (std::vector<juce::String>{"alpha", "P0", "P1", "P2", "P4", "P5", "P6", "P8", "P9",
+                                                "Zed", "Untitled"}));
+
+    doAndCheck(sortBank(banks, 0, true), history);
+    EXPECT_EQ(name(0, 0), "P9") << "category 0 first";
+    EXPECT_EQ(name(0, 9), "P0");
+    EXPECT_TRUE(sortBank(banks, 0, true).isEmpty()) << "sorted already";
+
+    doAndCheck(clearSlots(banks, {{0, 0}, {0, 1}}, "Clear 2 Duplicates"), history);
+    EXPECT_EQ(name(0, 0), "Untitled");
+    EXPECT_EQ(std::memcmp(banks[0]->slotData(1), params::initialProgram().data(), 192), 0);
+}
+
+TEST(LibraryHistoryLink, TheStateOrganisesTheBanksAsStepsAndTellsTheWindow)
+{
+    TempFolder temp;
+    MidiCntrState state(MidiCntrStateOptions{temp.folder, {}, {}, false});
+    CodeRecorder codes(state);
+    state.programBank(0)->setSlotName(0, "First");
+    state.programBank(0)->setSlotName(1, "Second");
+    ASSERT_TRUE(state.moveProgramsInLibrary({{0, 0}}, {0, 1}, false));
+    state.deliverPendingWakes();
+    EXPECT_EQ(state.programBank(0)->slotName(1).trim(), "First");
+    EXPECT_GE(codes.count(CS_PROGRAM_STORED), 1);
+    EXPECT_GE(codes.count(CS_NAMES_STORED), 1);
+    ASSERT_TRUE(state.libraryHistory().canUndo());
+    EXPECT_EQ(state.libraryHistory().nextUndo()->label, juce::String("Move A:001 to A:002"));
+    EXPECT_TRUE(state.undoLibrary());
+    EXPECT_EQ(state.programBank(0)->slotName(1).trim(), "Second");
+    EXPECT_TRUE(state.redoLibrary());
+    EXPECT_EQ(state.programBank(0)->slotName(0).trim(), "Second");
+    EXPECT_FALSE(state.redoLibrary());
+    EXPECT_TRUE(state.sortLibraryBank(0, false));
+    EXPECT_FALSE(state.moveProgramsInLibrary({{0, 0}}, {0, 0}, false)) << "nothing to do";
+}
