@@ -204,7 +204,7 @@ TEST_F(LibraryWindow, MenusHaveTheirItemsAndIds)
         juce::String::fromUTF8("Load Program Bank To Bank A|Load Program Bank To Bank B|Load Program Bank "
                                "To Bank C|Load Program Bank To Bank D|-|Save Program Bank A|Save Program "
                                "Bank B|Save Program Bank C|Save Program Bank D|-|Restore Library From "
-                               "Backup\u2026"));
+                               "Backup\u2026|-|Sort Bank by Name >|Sort Bank by Category >|Undo|Redo"));
     EXPECT_EQ(itemId(bankFile, {juce::String::fromUTF8("Restore Library From Backup\u2026")}), 300);
     EXPECT_EQ(itemId(bankFile, {"Load Program Bank To Bank D"}), 103);
     EXPECT_EQ(itemId(bankFile, {"Save Program Bank A"}), 200);
@@ -386,6 +386,35 @@ TEST_F(LibraryWindow, RejectedFilesChangeNothingAndSaySo)
     window->fileMenuChosen(1);
     settle();
     EXPECT_TRUE(notice().isEmpty());
+}
+
+TEST_F(LibraryWindow, SortingABankFromTheBrowserIsALibraryStepThatUndoTakesBack)
+{
+    for (int s = 0; s < 128; ++s)
+        state().programBank(1)->setSlotName(s, "Name " + juce::String(127 - s).paddedLeft('0', 3));
+    auto r = state().programBank(1)->getSlot(0);
+    static_cast<std::uint8_t*>(r.getData())[0] ^= 0x11; // every slot a sound of its own, none free
+    for (int s = 0; s < 128; ++s)
+    {
+        static_cast<std::uint8_t*>(r.getData())[1] = (std::uint8_t)(s % 100);
+        static_cast<std::uint8_t*>(r.getData())[2] = (std::uint8_t)(s / 100);
+        state().programBank(1)->setSlot(s, r.getData(), 192);
+    }
+    window->runCommand(99);
+    click(browser().bankButton(1));
+    const auto before = state().programBank(1)->getSlot(0);
+    window->bankFileMenuChosen(401); // Sort Bank by Name: Bank B
+    settle();
+    EXPECT_EQ(list().rowName(0).trimEnd(), juce::String("Name 000")) << "the list shows the new order";
+    EXPECT_EQ(state().programBank(1)->slotName(127).trimEnd(), juce::String("Name 127"));
+    EXPECT_TRUE(texts(window->buildBankFileMenu()).contains("Undo Sort Bank B by Name"));
+
+    window->bankFileMenuChosen(420); // Undo
+    settle();
+    EXPECT_EQ(list().rowName(0).trimEnd(), juce::String("Name 127"));
+    EXPECT_TRUE(state().programBank(1)->getSlot(0) == before);
+    EXPECT_TRUE(notice().contains("Undone in the library: Sort Bank B by Name.")) << notice();
+    EXPECT_TRUE(texts(window->buildBankFileMenu()).contains("Redo Sort Bank B by Name"));
 }
 
 TEST_F(LibraryWindow, BankAndProgramFilesRoundTripThroughTheDialogs)

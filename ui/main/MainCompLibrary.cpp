@@ -211,6 +211,21 @@ juce::PopupMenu MainComp::buildBankFileMenu() const
         m.addItem(200 + b, "Save Program Bank " + letter(b));
     m.addSeparator();
     m.addItem(300, juce::String::fromUTF8("Restore Library From Backup\u2026"));
+    // Organising, each a step of the library's history (apart from the sound's).
+    m.addSeparator();
+    juce::PopupMenu byName, byCategory;
+    for (int b = 0; b < 4; ++b)
+    {
+        byName.addItem(400 + b, "Bank " + letter(b));
+        byCategory.addItem(410 + b, "Bank " + letter(b));
+    }
+    m.addSubMenu("Sort Bank by Name", byName);
+    m.addSubMenu("Sort Bank by Category", byCategory);
+    const auto& history = controller->libraryHistory();
+    m.addItem(420, history.canUndo() ? "Undo " + history.nextUndo()->label : juce::String("Undo"),
+              history.canUndo());
+    m.addItem(421, history.canRedo() ? "Redo " + history.nextRedo()->label : juce::String("Redo"),
+              history.canRedo());
     return m;
 }
 
@@ -341,6 +356,14 @@ void MainComp::bankFileMenuChosen(int id)
         filecommands::saveBank(*controller, alive, id - 200);
     else if (id == 300)
         restoreLibraryFromBackup();
+    else if (id >= 400 && id < 404)
+        controller->sortLibraryBank(id - 400, false);
+    else if (id >= 410 && id < 414)
+        controller->sortLibraryBank(id - 410, true);
+    else if (id == 420)
+        controller->undoLibrary();
+    else if (id == 421)
+        controller->redoLibrary();
 }
 
 void MainComp::restoreLibraryFromBackup()
