@@ -128,6 +128,15 @@ Step clearSlots(const Banks& banks, const std::vector<Place>& places, const juce
     return stepTo(banks, label, wanted);
 }
 
+Step put(const Banks& banks, Place place, const std::uint8_t* record208, const juce::String& label)
+{
+    if (!valid(banks, place) || record208 == nullptr)
+        return {};
+    Record r{};
+    std::memcpy(r.data(), record208, r.size());
+    return stepTo(banks, label, {{place, r}});
+}
+
 void apply(const Step& step, bool forwards, const Banks& banks)
 {
     for (const auto& c : step.changes)

@@ -51,6 +51,9 @@ Step sortBank(const Banks& banks, int b, bool byCategory);
 /** The slots given become the initial program named "Untitled" (free). */
 Step clearSlots(const Banks& banks, const std::vector<Place>& places, const juce::String& label);
 
+/** The slot at place becomes the 208-byte record given. */
+Step put(const Banks& banks, Place place, const std::uint8_t* record208, const juce::String& label);
+
 /** Writes a step's after (forwards) or before (backwards) records into the banks. */
 void apply(const Step& step, bool forwards, const Banks& banks);
 

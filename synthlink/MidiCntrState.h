@@ -397,6 +397,9 @@ public:
     bool moveProgramsInLibrary(const std::vector<libraryhistory::Place>& selection, libraryhistory::Place to,
                                bool copy);
     bool sortLibraryBank(int bank, bool byCategory);
+    /** The slot at place becomes the 208-byte record given (a program from a factory set, say). */
+    bool putProgramInLibrary(libraryhistory::Place place, const juce::MemoryBlock& record,
+                             const juce::String& label);
     bool clearLibrarySlots(const std::vector<libraryhistory::Place>& places, const juce::String& label);
     bool undoLibrary();
     bool redoLibrary();

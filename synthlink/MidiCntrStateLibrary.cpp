@@ -26,6 +26,15 @@ bool MidiCntrState::moveProgramsInLibrary(const std::vector<libraryhistory::Plac
     return organise(libraryhistory::move(libraryBanks(), selection, to, copy));
 }
 
+bool MidiCntrState::putProgramInLibrary(libraryhistory::Place place, const juce::MemoryBlock& record,
+                                        const juce::String& label)
+{
+    if (record.getSize() != (size_t)Bank_Program::slotSize)
+        return false;
+    return organise(libraryhistory::put(libraryBanks(), place,
+                                        static_cast<const std::uint8_t*>(record.getData()), label));
+}
+
 bool MidiCntrState::sortLibraryBank(int bank, bool byCategory)
 {
     return organise(libraryhistory::sortBank(libraryBanks(), bank, byCategory));

@@ -4,6 +4,7 @@
 // and questions are answered through their seams; everything else runs through the real window,
 // controller state and ports.
 #include "WidgetTestSupport.h"
+#include "library/Librarian.h"
 #include "library/LibraryFiles.h"
 #include "plugin/ZentakAudioProcessor.h"
 #include "sounddata/SoundRecords.h"
@@ -415,6 +416,63 @@ TEST_F(LibraryWindow, SortingABankFromTheBrowserIsALibraryStepThatUndoTakesBack)
     EXPECT_TRUE(state().programBank(1)->getSlot(0) == before);
     EXPECT_TRUE(notice().contains("Undone in the library: Sort Bank B by Name.")) << notice();
     EXPECT_TRUE(texts(window->buildBankFileMenu()).contains("Redo Sort Bank B by Name"));
+}
+
+TEST_F(LibraryWindow, TheSearchFindsCopiesAndClearsDuplicatesAsLibrarySteps)
+{
+    window->runCommand(99);
+    auto* search = browser().searchPanel();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible()) << "the design width has room for it";
+    state().programBank(2)->setSlotName(9, "Zebra Glass");
+    settle(); // the names changed: the window refills the lists
+    search->refresh();
+    search->search("zebra g"); // what typing into the field runs
+    ASSERT_EQ(search->rows().size(), 1u);
+    EXPECT_TRUE(search->rowText(0).startsWith("C:010  Zebra Glass")) << search->rowText(0);
+    search->clickRow(0, false);
+    settle();
+    EXPECT_EQ(state().hostBank().editName().trimEnd(), juce::String("Zebra Glass")) << "a click chooses it";
+
+    // A double-click on a factory program copies it into the browser's selected slot, as one step.
+    search->search("");
+    int factoryRow = -1;
+    for (int r = 0; r < (int)search->rows().size() && factoryRow < 0; ++r)
+        if (search->index().at((size_t)search->rows()[(size_t)r]).source == 2)
+            factoryRow = r;
+    ASSERT_GE(factoryRow, 0);
+    const auto& factoryProgram = search->index().at((size_t)search->rows()[(size_t)factoryRow]);
+    const auto factoryName = factoryProgram.name.trimEnd();
+    click(browser().bankButton(3));
+    list().selectRow(list().findRow(3, 20), true);
+    const auto slotBefore = state().programBank(3)->getSlot(20);
+    search->clickRow(factoryRow, true);
+    settle();
+    EXPECT_EQ(state().programBank(3)->slotName(20).trimEnd(), factoryName);
+    EXPECT_TRUE(state().libraryHistory().nextUndo()->label.startsWith("Copy F2 "))
+        << state().libraryHistory().nextUndo()->label;
+
+    // Two slots of bank A with the same sound: one group; clearing keeps the first.
+    const auto sound = state().programBank(3)->getSlot(20);
+    state().programBank(0)->setSlot(40, sound);
+    state().programBank(0)->setSlot(90, sound);
+    search->refresh();
+    search->findDuplicates(0);
+    ASSERT_TRUE(search->clearButton().isEnabled());
+    ASSERT_GE(search->rows().size(), 4u);
+    EXPECT_TRUE(search->rowText(0).startsWith("Group 1: same sound")) << search->rowText(0);
+    search->clearButton().triggerClick();
+    settle();
+    EXPECT_TRUE(state().programBank(0)->getSlot(40) == sound) << "the first of the group is kept";
+    EXPECT_TRUE(librarian::isFree(state().programBank(0)->slotData(90)));
+    EXPECT_TRUE(librarian::isFree(state().programBank(3)->slotData(20))) << "the copy in bank D was one too";
+    EXPECT_TRUE(notice().contains("duplicates to the initial program")) << notice();
+    window->bankFileMenuChosen(420); // Undo
+    settle();
+    EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound);
+    window->bankFileMenuChosen(420);
+    settle();
+    EXPECT_TRUE(state().programBank(3)->getSlot(20) == slotBefore) << "the copy is taken back too";
 }
 
 TEST_F(LibraryWindow, BankAndProgramFilesRoundTripThroughTheDialogs)

@@ -57,6 +57,12 @@ BankComp::BankComp(MidiCntrState* state)
 
     display.setTopLeftPosition(80, 86);
     addAndMakeVisible(display);
+
+    if (controller != nullptr)
+    {
+        search = std::make_unique<LibrarySearch>(*controller);
+        addAndMakeVisible(*search);
+    }
 }
 
 BankComp::~BankComp()
@@ -91,6 +97,13 @@ void BankComp::layout(int width, int height)
                                               buttonHeight);
     ok.setBounds(680, e + f - 18, buttonWidth, buttonHeight);
     list.setBounds(400, f, 250, e);
+    if (search != nullptr)
+    {
+        constexpr int searchX = 1004, narrowest = 300;
+        const int searchWidth = width - margin - 6 - searchX;
+        search->setVisible(searchWidth >= narrowest);
+        search->setBounds(searchX, f - 30, juce::jmax(narrowest, searchWidth), e + 30);
+    }
     setBounds(0, 28, width, height);
 }
 

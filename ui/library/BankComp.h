@@ -5,6 +5,7 @@
 // directly. Message thread only.
 #pragma once
 
+#include "LibrarySearch.h"
 #include "synthlink/MidiCntrState.h"
 #include "ui/widgets/LCD_Comp.h"
 #include "ui/widgets/StsBut.h"
@@ -61,6 +62,9 @@ public:
     StsBut& midiButton() { return midi; }
     StsBut& presetsButton() { return presets; }
     StsBut& categoryButton(int n) { return *categoryButtons[(size_t)n]; }
+    /** The search and duplicates panel at the right (null without a controller state); hidden in a
+        window too narrow for it. */
+    LibrarySearch* searchPanel() { return search.get(); }
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void paint(juce::Graphics& g) override;
@@ -78,6 +82,7 @@ private:
     StsBut presets{"PRESETS", 6, StsBut::textLined};
     StsBut ok{"OK", 0, StsBut::textDark};
     SwitchLED useLoaded{"Use Loaded Data", 10.0f};
+    std::unique_ptr<LibrarySearch> search;
     StsGrid list;
     std::vector<std::unique_ptr<StsBut>> categoryButtons;
     LCD_Comp display;

@@ -32,6 +32,19 @@ void MainComp::createLibraryPages()
     bankBrowser->grid().addChangeListener(this);
     bankBrowser->okButton().addChangeListener(this);
     bankBrowser->addChangeListener(this);
+    if (auto* search = bankBrowser->searchPanel())
+    {
+        search->onChooseLibrary = [this](int bank, int slot) { bankSlotChosen(bank, slot); };
+        search->onChooseRecord = [this](const juce::MemoryBlock& record, const juce::String& label)
+        {
+            controller->storeProgram(false, 0, 0, record, label);
+            if (!controller->useLoadedData && !controller->sendEditRecord())
+                controller->addNotice("Not sent: " + controller->notSentReason() + ".");
+        };
+        search->targetSlot = [this]() -> libraryhistory::Place {
+            return {bankBrowser->grid().selectedBank, bankBrowser->grid().selectedSlot};
+        };
+    }
 }
 
 void MainComp::removeLibraryListeners()
@@ -100,6 +113,8 @@ bool MainComp::libraryChange(juce::ChangeBroadcaster* source)
 void MainComp::refreshBankList()
 {
     bankBrowser->refill();
+    if (auto* search = bankBrowser->searchPanel())
+        search->refresh();
     if (writeDialog != nullptr)
         writeDialog->grid().repaint();
 }

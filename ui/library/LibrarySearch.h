@@ -1,0 +1,73 @@
+// LibrarySearch: the bank browser's right-hand panel: a search over the names (and optionally the
+// category) of banks A–D and the three factory sets that filters while the user types, and the groups
+// of duplicate and near-duplicate sounds in banks A–D with one command that clears all but the first
+// of each group. A click on a found program chooses it; a double-click copies it into the browser's
+// selected slot. Everything goes through the controller state's calls. Message thread only.
+#pragma once
+
+#include "library/Librarian.h"
+#include "synthlink/MidiCntrState.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zentak
+{
+class LibrarySearch : public juce::Component, private juce::ListBoxModel
+{
+public:
+    explicit LibrarySearch(MidiCntrState& state);
+    ~LibrarySearch() override;
+
+    /** The banks changed: the index is built again and the list shown again. */
+    void refresh();
+    /** Shows the programs whose name holds text (and of the chosen category). */
+    void search(const juce::String& text);
+    /** Lists the duplicate groups of banks A–D, sounds linked within `within` parameters. */
+    void findDuplicates(int within);
+    /** Clears every member but the first of each listed group to the initial program (one step). */
+    void clearDuplicates();
+
+    /** A click on a program of the library (bank, slot), or of a factory set (its record and place). */
+    std::function<void(int bank, int slot)> onChooseLibrary;
+    std::function<void(const juce::MemoryBlock& record, const juce::String& label)> onChooseRecord;
+    /** The slot a double-click copies into: the browser's selected one. */
+    std::function<libraryhistory::Place()> targetSlot;
+
+    /** The rows listed: indices into the index, or -1 for a group's heading. */
+    const std::vector<int>& rows() const { return shown; }
+    juce::String rowText(int row) const;
+    void clickRow(int row, bool doubleClick);
+    const librarian::SearchIndex& index() const { return programs; }
+    juce::TextEditor& searchField() { return field; }
+    juce::TextButton& duplicatesButton() { return duplicates; }
+    juce::TextButton& clearButton() { return clear; }
+
+    void resized() override;
+    void paint(juce::Graphics& g) override;
+
+private:
+    int getNumRows() override { return (int)shown.size(); }
+    void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
+    void listBoxItemClicked(int row, const juce::MouseEvent&) override;
+    void listBoxItemDoubleClicked(int row, const juce::MouseEvent&) override;
+    void showRows(std::vector<int> rows, const juce::String& summary);
+
+    MidiCntrState& controller;
+    std::unique_ptr<juce::LookAndFeel_V4> look;
+    librarian::SearchIndex programs;
+    std::vector<int> shown;
+    std::vector<librarian::DuplicateGroup> groups; // when the list shows duplicates
+    std::vector<juce::String> headings;            // one per group
+    bool showingDuplicates = false;
+
+    juce::TextEditor field;
+    juce::ComboBox category, within;
+    juce::TextButton duplicates{"Find Duplicates"}, clear{"Clear Duplicates"};
+    juce::ListBox list;
+    juce::Label summaryLabel;
+};
+} // namespace zentak
