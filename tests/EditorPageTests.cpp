@@ -631,6 +631,8 @@ void expectWholeInside(MainComp& window, juce::Component& overlay, const std::st
         EXPECT_TRUE(window.getLocalBounds().contains(r))
             << what << ": " << c.getName() << " at " << r.toString() << " in " << window.getWidth() << "x"
             << window.getHeight();
+        if (dynamic_cast<juce::Viewport*>(&c) != nullptr)
+            return; // what a list or viewport holds scrolls inside it and is cut at its edges
         for (auto* child : c.getChildren())
             check(*child);
     };
