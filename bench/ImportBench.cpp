@@ -1,6 +1,9 @@
 // Importing a 10 MB SysEx capture: 44,000 program dumps naming bank and slot, every fourth followed by
 // its name message, read from a temporary file through the import engine (memory-mapped, as zentak-lib
-// reads it). Reports the throughput; the goal is at least 100 MB/s.
+// reads it). Reports the throughput; the goal is at least 100 MB/s. And the import's preview of a 1 MB
+// capture: every program found, its source and its duplicates in four full banks (goal at most 100 ms).
+#include "library/Bank_Program.h"
+#include "library/ImportPlan.h"
 #include "library/ProgramImport.h"
 #include "sounddata/SoundRecords.h"
 
@@ -56,4 +59,30 @@ void BM_ImportTenMegabyteCapture(benchmark::State& state)
     state.counters["MB"] = (double)bytes.getSize() / 1e6;
 }
 BENCHMARK(BM_ImportTenMegabyteCapture)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPreviewOfOneMegabyte(benchmark::State& state)
+{
+    const auto bytes = capture(4400); // 1.0 MB
+    juce::TemporaryFile temp(".syx");
+    temp.getFile().replaceWithData(bytes.getData(), bytes.getSize());
+    std::array<std::unique_ptr<Bank_Program>, 4> banks;
+    for (int b = 0; b < 4; ++b)
+    {
+        banks[(size_t)b] = std::make_unique<Bank_Program>("Bank");
+        banks[(size_t)b]->loadFactory(1, b);
+    }
+    const libraryhistory::Banks library{banks[0].get(), banks[1].get(), banks[2].get(), banks[3].get()};
+    size_t found = 0;
+    for (auto _ : state)
+    {
+        const auto preview = importplan::gather(temp.getFile(), library);
+        const auto plan = importplan::place(library, preview.candidates, 0, -1);
+        found = preview.candidates.size();
+        benchmark::DoNotOptimize(plan.left);
+    }
+    if (found != 4400)
+        state.SkipWithError("not every dump was found");
+    state.counters["MB"] = (double)bytes.getSize() / 1e6;
+}
+BENCHMARK(BM_ImportPreviewOfOneMegabyte)->Unit(benchmark::kMillisecond);
 } // namespace

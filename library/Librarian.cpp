@@ -53,6 +53,20 @@ void SearchIndex::add(const Program& p)
 
 SearchIndex SearchIndex::build(const std::array<const Bank_Program*, 4>& banks, bool withFactory)
 {
+    // The factory sets never change: they are decoded once and copied into every index after that.
+    static const SearchIndex factoryPart = []
+    {
+        SearchIndex f;
+        Bank_Program bank("Factory");
+        for (int set = 1; set <= factory::numSets; ++set)
+            for (int b = 0; b < 4; ++b)
+            {
+                bank.loadFactory(set, b);
+                for (int s = 0; s < Bank_Program::numSlots; ++s)
+                    f.add(fromBank(bank, set, b, s));
+            }
+        return f;
+    }();
     SearchIndex index;
     index.programs.reserve(2048);
     index.lowerNames.reserve(2048);
@@ -60,15 +74,11 @@ SearchIndex SearchIndex::build(const std::array<const Bank_Program*, 4>& banks, 
         if (banks[(size_t)b] != nullptr)
             for (int s = 0; s < Bank_Program::numSlots; ++s)
                 index.add(fromBank(*banks[(size_t)b], 0, b, s));
-    for (int set = 1; withFactory && set <= factory::numSets; ++set)
+    if (withFactory)
     {
-        Bank_Program bank("Factory");
-        for (int b = 0; b < 4; ++b)
-        {
-            bank.loadFactory(set, b);
-            for (int s = 0; s < Bank_Program::numSlots; ++s)
-                index.add(fromBank(bank, set, b, s));
-        }
+        index.programs.insert(index.programs.end(), factoryPart.programs.begin(), factoryPart.programs.end());
+        index.lowerNames.insert(index.lowerNames.end(), factoryPart.lowerNames.begin(),
+                                factoryPart.lowerNames.end());
     }
     return index;
 }

@@ -72,33 +72,44 @@ juce::MemoryBlock writeSingleProgram(const juce::MemoryBlock& record)
     return records::packProgramMessage(record);
 }
 
-juce::MemoryBlock writeProgramBank(const Bank_Program& bank, int bankIndex)
+juce::MemoryBlock writePrograms(const std::vector<ProgramAt>& programs)
 {
-    juce::MemoryBlock out(bankFileSize, true);
+    juce::MemoryBlock out(252 * programs.size(), true);
     auto* d = static_cast<std::uint8_t*>(out.getData());
-    for (int s = 0; s < 128; ++s)
+    for (size_t k = 0; k < programs.size(); ++k)
     {
-        auto* pair = d + 252 * (size_t)s;
-        std::uint8_t slot[Bank_Program::slotSize];
-        bank.copySlot(s, slot);
+        const auto& [slot, bankIndex, slotIndex] = programs[k];
+        auto* pair = d + 252 * k;
         const std::uint8_t header[] = {0xF0, 0x01, 0x20, 0x01};
         std::memcpy(pair, header, 4);
         pair[4] = 0x02;
         pair[5] = (std::uint8_t)(bankIndex & 0x7f);
-        pair[6] = (std::uint8_t)s;
-        records::packProgramPayload(slot, pair + 7);
+        pair[6] = (std::uint8_t)(slotIndex & 0x7f);
+        records::packProgramPayload(slot.data(), pair + 7);
         pair[227] = 0xF7;
 
         auto* name = pair + 228;
         std::memcpy(name, header, 4);
         name[4] = 0x11;
         name[5] = (std::uint8_t)(bankIndex & 0x7f);
-        name[6] = (std::uint8_t)s;
+        name[6] = (std::uint8_t)(slotIndex & 0x7f);
         for (int i = 0; i < 16; ++i)
-            name[7 + i] = slot[192 + i] < 128 ? slot[192 + i] : (std::uint8_t)32;
+            name[7 + i] = slot[(size_t)(192 + i)] < 128 ? slot[(size_t)(192 + i)] : (std::uint8_t)32;
         name[23] = 0xF7;
     }
     return out;
+}
+
+juce::MemoryBlock writeProgramBank(const Bank_Program& bank, int bankIndex)
+{
+    std::vector<ProgramAt> programs(128);
+    for (int s = 0; s < 128; ++s)
+    {
+        bank.copySlot(s, programs[(size_t)s].record.data());
+        programs[(size_t)s].bank = bankIndex;
+        programs[(size_t)s].slot = s;
+    }
+    return writePrograms(programs);
 }
 
 juce::String nameForFile(const juce::File& file)

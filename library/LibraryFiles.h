@@ -5,7 +5,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zentak
 {
@@ -30,6 +33,17 @@ juce::MemoryBlock writeSingleProgram(const juce::MemoryBlock& record);
 /** A program bank file: for every slot the program message naming bank index and slot, then the name
     message; name bytes of 128 and above travel as spaces. */
 juce::MemoryBlock writeProgramBank(const Bank_Program& bank, int bankIndex);
+
+/** A program with the bank and slot its messages name. */
+struct ProgramAt
+{
+    std::array<std::uint8_t, 208> record{};
+    int bank = 0, slot = 0;
+};
+
+/** For each program its program dump (0x02) and its name message (0x11), one after another: what a
+    program bank file holds for 128, and an exported selection for any number. */
+juce::MemoryBlock writePrograms(const std::vector<ProgramAt>& programs);
 
 /** The name the single-program reader gives a file: its file name. */
 juce::String nameForFile(const juce::File& file);

@@ -1,6 +1,7 @@
 #include "LibraryHistory.h"
 
 #include "Bank_Program.h"
+#include "DataImage.h"
 #include "Librarian.h"
 #include "sounddata/ParamCatalogue.h"
 #include "sounddata/SoundRecords.h"
@@ -135,6 +136,37 @@ Step put(const Banks& banks, Place place, const std::uint8_t* record208, const j
     Record r{};
     std::memcpy(r.data(), record208, r.size());
     return stepTo(banks, label, {{place, r}});
+}
+
+Step putRecords(const Banks& banks, const std::vector<std::pair<Place, Record>>& records,
+                const juce::String& label)
+{
+    std::vector<std::pair<Place, Record>> wanted;
+    for (const auto& pr : records)
+        if (valid(banks, pr.first))
+            wanted.push_back(pr);
+    return stepTo(banks, label, wanted);
+}
+
+Step fromImage(const Banks& banks, const juce::MemoryBlock& image, const juce::String& label)
+{
+    if (image.getSize() != image::size)
+        return {};
+    std::vector<std::pair<Place, Record>> wanted;
+    Bank_Program scratch("Image");
+    for (int b = 0; b < 4; ++b)
+    {
+        if (banks[(size_t)b] == nullptr)
+            continue;
+        scratch.loadFromImage(b, image);
+        for (int s = 0; s < 128; ++s)
+        {
+            Record r{};
+            scratch.copySlot(s, r.data());
+            wanted.push_back({{b, s}, r});
+        }
+    }
+    return stepTo(banks, label, wanted);
 }
 
 void apply(const Step& step, bool forwards, const Banks& banks)

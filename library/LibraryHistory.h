@@ -37,7 +37,10 @@ struct Step
 {
     juce::String label; // "Move A:003 to B:010", "Sort Bank C by Name", …
     std::vector<SlotChange> changes;
-    bool isEmpty() const { return changes.empty(); }
+    /** Whole data images before and after, when the step also replaces the user wave shapes and combos
+        (a library loaded or restored); empty otherwise. */
+    juce::MemoryBlock imageBefore, imageAfter;
+    bool isEmpty() const { return changes.empty() && imageBefore == imageAfter; }
 };
 
 /** The selected programs go to the slots from `to` on, in the order given (cut off at slot 128); the
@@ -53,6 +56,14 @@ Step clearSlots(const Banks& banks, const std::vector<Place>& places, const juce
 
 /** The slot at place becomes the 208-byte record given. */
 Step put(const Banks& banks, Place place, const std::uint8_t* record208, const juce::String& label);
+
+/** Each place becomes the record paired with it (an import, say). */
+Step putRecords(const Banks& banks,
+                const std::vector<std::pair<Place, std::array<std::uint8_t, 208>>>& records,
+                const juce::String& label);
+
+/** Every slot of banks A-D becomes the program a data image holds there; image must be whole. */
+Step fromImage(const Banks& banks, const juce::MemoryBlock& image, const juce::String& label);
 
 /** Writes a step's after (forwards) or before (backwards) records into the banks. */
 void apply(const Step& step, bool forwards, const Banks& banks);

@@ -49,6 +49,7 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <optional>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -401,9 +402,31 @@ public:
     bool putProgramInLibrary(libraryhistory::Place place, const juce::MemoryBlock& record,
                              const juce::String& label);
     bool clearLibrarySlots(const std::vector<libraryhistory::Place>& places, const juce::String& label);
-    bool undoLibrary();
-    bool redoLibrary();
+    bool undoLibrary() { return stepLibrary(false); }
+    bool redoLibrary() { return stepLibrary(true); }
     const libraryhistory::History& libraryHistory() const { return libraryStepsHistory; }
+    /** Several places each become the 208-byte record paired with it, as one step (an import). */
+    bool putProgramsInLibrary(
+        const std::vector<std::pair<libraryhistory::Place, std::array<std::uint8_t, 208>>>& records,
+        const juce::String& label);
+
+    // Whole libraries (message thread) -------------------------------------------------------------
+    /** Writes the library (banks A-D, user wave shapes, combos) as a data image to file, replacing it;
+        a data image the file held before is kept as a version in the library history first. The
+        outcome is a notice. */
+    bool saveLibraryAs(const juce::File& file);
+    /** The data image in file, or nothing with a notice saying why it is not one ("Not loaded: …"). */
+    std::optional<juce::MemoryBlock> readLibraryImage(const juce::File& file);
+    /** The library becomes the whole data image given (wave shapes and combos too), as one step of the
+        library's history that undo takes back. False when the image is not whole or changes nothing. */
+    bool replaceLibrary(const juce::MemoryBlock& image, const juce::String& label);
+    /** The folder of the library's earlier versions ("Library history" in the settings folder). */
+    juce::File libraryVersionsFolder() const;
+    /** Receives all four banks of the instrument into a dated data image of their own in the settings
+        folder ("Instrument backup 2026-12-13 20.15.evl"; its combos and wave shapes are the library's)
+        without touching the library; progress and the end as a bank receive's (CS_TRANSFER_…), the
+        outcome a notice; keptBanksFile() names the file. */
+    void backUpInstrument();
 
     // Banks ---------------------------------------------------------------------------------------
     Bank_Program& hostBank() { return *hostProgramBank; }
@@ -595,6 +618,7 @@ private:
     std::array<std::unique_ptr<Bank_Program>, 4> backupBanks;
     std::atomic<bool> backupDone{false};
     int pendingTransmitKind = -1, pendingTransmitBank = 0; // message thread
+    bool backupOnly = false; // the kept banks are the instrument backup: no transmit follows
     juce::File keptBanks;
     mutable std::mutex reportLock;
     SendReport report;
@@ -608,6 +632,11 @@ private:
     std::unique_ptr<WaveJob, WaveJobDeleter> waveJob;
     libraryhistory::History libraryStepsHistory;
     bool organise(libraryhistory::Step step);
+    void applyLibraryStep(const libraryhistory::Step& step, bool forwards);
+    bool stepLibrary(bool forwards);
+    /** Starts receiving all four banks into the kept banks (not the library); false with a notice when
+        it cannot start. */
+    bool startKeepingBanks(bool onlyBackUp);
     libraryhistory::Banks libraryBanks();
     std::atomic<bool> waveJobRunning{false};
     std::atomic<bool> waveAnswersWanted{false};

@@ -6,6 +6,7 @@
 #include "SystemMidiDevices.h"
 #include "library/DataImage.h"
 #include "library/FactorySets.h"
+#include "library/LibraryVersions.h"
 
 #include <cstring>
 
@@ -260,6 +261,12 @@ bool MidiCntrState::saveLibrary()
             return false; // nothing is written over a file that could not be kept
         }
     }
+    // The version on disk is kept among the library's earlier versions before it is replaced.
+    if (onDisk && disk != result &&
+        libraryversions::keep(libraryVersionsFolder(), disk, juce::Time::getCurrentTime()) == juce::File())
+        addNotice("The library's previous version could not be kept in \"" +
+                      juce::String(libraryversions::folderName) + "\".",
+                  true);
     if (!sf::replaceFile(file, result.getData(), result.getSize()))
     {
         // Kept on disk for the next window: at shutdown nobody is left to show it.

@@ -1,6 +1,11 @@
 // The controller state's organising of the program banks: moves, copies, sorts and clears as steps of
-// the library's own history, with undo and redo. Message thread.
+// the library's own history, with undo and redo; whole libraries saved, loaded and kept as versions.
+// Message thread.
 #include "MidiCntrState.h"
+
+#include "SettingsFiles.h"
+#include "library/DataImage.h"
+#include "library/LibraryVersions.h"
 
 namespace zentak
 {
@@ -13,10 +18,8 @@ bool MidiCntrState::organise(libraryhistory::Step step)
 {
     if (step.isEmpty())
         return false;
-    libraryhistory::apply(step, true, libraryBanks());
+    applyLibraryStep(step, true);
     libraryStepsHistory.record(std::move(step));
-    postChange(CS_PROGRAM_STORED);
-    postChange(CS_NAMES_STORED);
     return true;
 }
 
@@ -46,27 +49,103 @@ bool MidiCntrState::clearLibrarySlots(const std::vector<libraryhistory::Place>& 
     return organise(libraryhistory::clearSlots(libraryBanks(), places, label));
 }
 
-bool MidiCntrState::undoLibrary()
+bool MidiCntrState::putProgramsInLibrary(
+    const std::vector<std::pair<libraryhistory::Place, std::array<std::uint8_t, 208>>>& records,
+    const juce::String& label)
 {
-    const auto* step = libraryStepsHistory.undo();
-    if (step == nullptr)
+    return organise(libraryhistory::putRecords(libraryBanks(), records, label));
+}
+
+bool MidiCntrState::replaceLibrary(const juce::MemoryBlock& image, const juce::String& label)
+{
+    if (image.getSize() != image::size)
         return false;
-    libraryhistory::apply(*step, false, libraryBanks());
+    auto step = libraryhistory::fromImage(libraryBanks(), image, label);
+    const auto now = buildDataImage();
+    if (now != image)
+    {
+        step.imageBefore = now;
+        step.imageAfter = image;
+    }
+    return organise(std::move(step));
+}
+
+void MidiCntrState::applyLibraryStep(const libraryhistory::Step& step, bool forwards)
+{
+    libraryhistory::apply(step, forwards, libraryBanks());
+    const auto& image = forwards ? step.imageAfter : step.imageBefore;
+    if (image.getSize() == image::size)
+    {
+        // A whole library also brings its user wave shapes and combos.
+        for (int c = 0; c < 3; ++c)
+            comboBanks[(size_t)c]->loadFromImage(c, image);
+        waves->loadUserShapesFromImage(image);
+        postChange(CS_COMBO_STORED);
+        for (int n = 96; n < 128; ++n)
+            postChange(CS_WAVE_STORED + n);
+    }
     postChange(CS_PROGRAM_STORED);
     postChange(CS_NAMES_STORED);
-    addNotice("Undone in the library: " + step->label + ".");
+}
+
+bool MidiCntrState::stepLibrary(bool forwards)
+{
+    const auto* step = forwards ? libraryStepsHistory.redo() : libraryStepsHistory.undo();
+    if (step == nullptr)
+        return false;
+    applyLibraryStep(*step, forwards);
+    addNotice((forwards ? "Redone in the library: " : "Undone in the library: ") + step->label + ".");
     return true;
 }
 
-bool MidiCntrState::redoLibrary()
+// Whole libraries ---------------------------------------------------------------------------------
+
+juce::File MidiCntrState::libraryVersionsFolder() const
 {
-    const auto* step = libraryStepsHistory.redo();
-    if (step == nullptr)
+    return folder.getChildFile(libraryversions::folderName);
+}
+
+std::optional<juce::MemoryBlock> MidiCntrState::readLibraryImage(const juce::File& file)
+{
+    juce::MemoryBlock image;
+    const auto quoted = "\"" + file.getFileName() + "\"";
+    if (!file.existsAsFile())
+    {
+        addNotice("Not loaded: " + quoted + " does not exist. Nothing was changed.");
+        return std::nullopt;
+    }
+    if (file.getSize() != (juce::int64)image::size || !readLibraryFile(file, image) ||
+        image.getSize() != image::size)
+    {
+        addNotice("Not loaded: " + quoted + " is not a library file (a data image of " +
+                  juce::String((int)image::size) + " bytes; it has " + juce::String(file.getSize()) +
+                  "). Nothing was changed.");
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool MidiCntrState::saveLibraryAs(const juce::File& file)
+{
+    const auto image = buildDataImage();
+    const auto quoted = "\"" + file.getFileName() + "\"";
+    juce::MemoryBlock previous;
+    if (file.existsAsFile() && file.getSize() == (juce::int64)image::size &&
+        readLibraryFile(file, previous) && previous.getSize() == image::size && previous != image &&
+        libraryversions::keep(libraryVersionsFolder(), previous, juce::Time::getCurrentTime()) ==
+            juce::File())
+    {
+        addNotice("Not saved: the library in " + quoted + " could not be kept in \"" +
+                  juce::String(libraryversions::folderName) + "\" first, so it was left as it was.");
         return false;
-    libraryhistory::apply(*step, true, libraryBanks());
-    postChange(CS_PROGRAM_STORED);
-    postChange(CS_NAMES_STORED);
-    addNotice("Redone in the library: " + step->label + ".");
+    }
+    if (!settingsfiles::replaceFile(file, image.getData(), image.getSize()))
+    {
+        addNotice("Not saved: " + quoted + " could not be written (" +
+                  file.getParentDirectory().getFullPathName() + ").");
+        return false;
+    }
+    addNotice("Library saved to " + quoted + ".");
     return true;
 }
 } // namespace zentak

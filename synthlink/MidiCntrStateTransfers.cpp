@@ -116,8 +116,10 @@ void MidiCntrState::endTransfer()
         // Keeping the banks first was cancelled (or its file not written yet): nothing is sent.
         backupDone.store(false);
         pendingTransmitKind = -1;
-        addNotice("Transmit not started: keeping the banks of " + instrumentWord() +
-                  " was cancelled, and nothing was sent. The library is unchanged.");
+        addNotice(backupOnly ? "Backup of " + instrumentWord() +
+                                   " cancelled: nothing was written. The library is unchanged."
+                             : "Transmit not started: keeping the banks of " + instrumentWord() +
+                                   " was cancelled, and nothing was sent. The library is unchanged.");
         return;
     }
     if (!receiving)
@@ -133,19 +135,36 @@ void MidiCntrState::startTransmitKeepingBanks(int kind, int bank)
 {
     if ((kind != 100 && kind != 107) || bank < 0 || bank > 3)
         return;
+    if (startKeepingBanks(false))
+    {
+        pendingTransmitKind = kind;
+        pendingTransmitBank = bank;
+    }
+}
+
+void MidiCntrState::backUpInstrument()
+{
+    startKeepingBanks(true);
+}
+
+bool MidiCntrState::startKeepingBanks(bool onlyBackUp)
+{
+    const auto what = onlyBackUp ? juce::String("Backup not started") : juce::String("Transmit not started");
     if (sending.load() || transferActive.load())
     {
         addNotice("Not started: " + instrumentWord() + " is still busy with the last transfer or write.");
         if (!transferActive.load())
             postChange(CS_TRANSFER_DONE);
-        return;
+        return false;
     }
     if (!portsControl->isInputOpen() || !portsControl->isOutputOpen())
     {
-        addNotice("Transmit not started: the instrument's banks cannot be kept without a MIDI input and "
-                  "output (MIDI setup). Nothing was sent.");
+        addNotice(what +
+                  ": the instrument's banks cannot be received without a MIDI input and output "
+                  "(MIDI setup)." +
+                  (onlyBackUp ? juce::String() : juce::String(" Nothing was sent.")));
         postChange(CS_TRANSFER_DONE);
-        return;
+        return false;
     }
     // The kept banks start as copies of the library's, so a slot that never arrives is not blank; the
     // file is only written once all four banks have arrived.
@@ -159,10 +178,11 @@ void MidiCntrState::startTransmitKeepingBanks(int kind, int bank)
             backupBanks[b]->setSlot(s, record, sizeof(record));
         }
     }
-    pendingTransmitKind = kind;
-    pendingTransmitBank = bank;
+    pendingTransmitKind = -1;
+    backupOnly = onlyBackUp;
     backupReceive.store(true);
     startTransfer(7, 0);
+    return true;
 }
 
 void MidiCntrState::finishBackupReceive()
@@ -182,18 +202,31 @@ void MidiCntrState::finishBackupReceive()
     const Bank_Combo* const c[3] = {comboBanks[0].get(), comboBanks[1].get(), comboBanks[2].get()};
     const auto image = image::build(p, *waves, c);
     const auto stamp = juce::Time::getCurrentTime().formatted("%Y-%m-%d %H.%M");
-    auto file = folder.getChildFile("Before transmit " + stamp + ".evl");
+    const juce::String prefix = backupOnly ? "Instrument backup " : "Before transmit ";
+    auto file = folder.getChildFile(prefix + stamp + ".evl");
     for (int n = 2; file.exists() && n < 1000; ++n)
-        file = folder.getChildFile("Before transmit " + stamp + " (" + juce::String(n) + ").evl");
+        file = folder.getChildFile(prefix + stamp + " (" + juce::String(n) + ").evl");
     if (file.exists() || !settingsfiles::replaceFile(file, image.getData(), image.getSize()))
     {
-        addNotice("Transmit not started: the instrument's banks could not be written to \"" +
-                      file.getFullPathName() + "\". Nothing was sent.",
+        addNotice((backupOnly ? juce::String("Not backed up") : juce::String("Transmit not started")) +
+                      ": the instrument's banks could not be written to \"" + file.getFullPathName() + "\"." +
+                      (backupOnly ? juce::String() : juce::String(" Nothing was sent.")),
                   true);
+        pendingTransmitKind = -1; // nothing is sent over banks that were not kept
+        startPendingTransmit();   // which now only lets the kept banks go
         postChange(CS_TRANSFER_DONE);
         return;
     }
     keptBanks = file;
+    if (backupOnly)
+    {
+        addNotice("The banks of " + instrumentWord() + " are backed up in \"" + file.getFileName() +
+                      "\" (its combos and wave shapes are the library's). The library is unchanged.",
+                  true);
+        startPendingTransmit();
+        postChange(CS_TRANSFER_DONE);
+        return;
+    }
     addNotice("The banks of " + instrumentWord() + " are kept in \"" + file.getFileName() +
                   "\" (its combos and wave shapes are the library's); the transmit follows.",
               true);

@@ -5,7 +5,10 @@
 // controller state and ports.
 #include "WidgetTestSupport.h"
 #include "library/Librarian.h"
+#include "library/DataImage.h"
 #include "library/LibraryFiles.h"
+#include "library/LibraryVersions.h"
+#include "library/ProgramImport.h"
 #include "plugin/ZentakAudioProcessor.h"
 #include "sounddata/SoundRecords.h"
 #include "synthlink/SystemMidiDevices.h"
@@ -205,7 +208,9 @@ TEST_F(LibraryWindow, MenusHaveTheirItemsAndIds)
         juce::String::fromUTF8("Load Program Bank To Bank A|Load Program Bank To Bank B|Load Program Bank "
                                "To Bank C|Load Program Bank To Bank D|-|Save Program Bank A|Save Program "
                                "Bank B|Save Program Bank C|Save Program Bank D|-|Restore Library From "
-                               "Backup\u2026|-|Sort Bank by Name >|Sort Bank by Category >|Undo|Redo"));
+                               "Backup\u2026|-|Save Library As\u2026|Load Library\u2026|Restore Library "
+                               "Version\u2026|Back Up the Instrument\u2026|-|Import Programs\u2026|Export "
+                               "Selection\u2026|-|Sort Bank by Name >|Sort Bank by Category >|Undo|Redo"));
     EXPECT_EQ(itemId(bankFile, {juce::String::fromUTF8("Restore Library From Backup\u2026")}), 300);
     EXPECT_EQ(itemId(bankFile, {"Load Program Bank To Bank D"}), 103);
     EXPECT_EQ(itemId(bankFile, {"Save Program Bank A"}), 200);
@@ -473,6 +478,217 @@ TEST_F(LibraryWindow, TheSearchFindsCopiesAndClearsDuplicatesAsLibrarySteps)
     window->bankFileMenuChosen(420);
     settle();
     EXPECT_TRUE(state().programBank(3)->getSlot(20) == slotBefore) << "the copy is taken back too";
+}
+
+TEST_F(LibraryWindow, DraggingInTheListMovesCopiesAndCarriesABlockIntoAnotherBank)
+{
+    for (int s = 0; s < 6; ++s)
+    {
+        auto r = state().programBank(0)->getSlot(s);
+        static_cast<std::uint8_t*>(r.getData())[3] = (std::uint8_t)(40 + s); // a sound of its own
+        state().programBank(0)->setSlot(s, r);
+        state().programBank(0)->setSlotName(s, "Own " + juce::String(s));
+    }
+    window->runCommand(99);
+    click(browser().bankButton(0));
+    const auto name = [this](int b, int s) { return state().programBank(b)->slotName(s).trimEnd(); };
+    const auto rowY = [this](int r) { return (float)((r - list().getFirstRow()) * list().rowHeight + 5); };
+    const auto drag = [&](int fromRow, juce::Point<float> to, juce::ModifierKeys mods)
+    {
+        const juce::Point<float> down{60.0f, rowY(fromRow)};
+        list().mouseDrag(mouse(list(), 60.0f, down.y + 12.0f, mods, down));
+        list().mouseDrag(mouse(list(), to.x, to.y, mods, down));
+        list().mouseUp(mouse(list(), to.x, to.y, mods, down));
+        settle();
+    };
+
+    // One program dropped on another: the two swap, as one library step.
+    pressRow(0);
+    drag(0, {60.0f, rowY(3)}, leftButton);
+    EXPECT_EQ(name(0, 3), juce::String("Own 0"));
+    EXPECT_EQ(name(0, 0), juce::String("Own 3"));
+    EXPECT_EQ(state().libraryHistory().nextUndo()->label, juce::String("Move A:001 to A:004"));
+
+    // Alt copies: the source stays.
+    pressRow(1);
+    drag(1, {60.0f, rowY(5)}, leftButton.withFlags(juce::ModifierKeys::altModifier));
+    EXPECT_EQ(name(0, 5), juce::String("Own 1"));
+    EXPECT_EQ(name(0, 1), juce::String("Own 1"));
+
+    // Shift marks A:002-A:003; dragged over BANK C the list shows bank C, and dropped on C:011 the
+    // block lands at C:011-C:012 while the programs it displaced take A:002-A:003.
+    const auto c10 = name(2, 10), c11 = name(2, 11);
+    pressRow(1);
+    list().mouseDown(mouse(list(), 60.0f, rowY(2), leftButton.withFlags(juce::ModifierKeys::shiftModifier)));
+    settle();
+    ASSERT_EQ(list().selection().size(), 2u);
+    EXPECT_TRUE(list().isMarked(1) && list().isMarked(2));
+    const auto overC = list().getLocalPoint(&browser(), browser().bankButton(2).getBounds().getCentre());
+    const juce::Point<float> down{60.0f, rowY(1)};
+    list().mouseDown(mouse(list(), 60.0f, rowY(1)));
+    list().mouseDrag(mouse(list(), 60.0f, rowY(1) + 12.0f, leftButton, down));
+    list().mouseDrag(mouse(list(), (float)overC.x, (float)overC.y, leftButton, down));
+    EXPECT_EQ(list().getFillArgument(), 2) << "the list follows the drag into bank C";
+    list().mouseDrag(mouse(list(), 60.0f, rowY(list().findRow(2, 10)), leftButton, down));
+    EXPECT_EQ(list().dropRow(), list().findRow(2, 10));
+    list().mouseUp(mouse(list(), 60.0f, rowY(list().findRow(2, 10)), leftButton, down));
+    settle();
+    EXPECT_EQ(name(2, 10), juce::String("Own 1"));
+    EXPECT_EQ(name(2, 11), juce::String("Own 2"));
+    EXPECT_EQ(name(0, 1), c10);
+    EXPECT_EQ(name(0, 2), c11);
+
+    // Ctrl+Z in the browser takes back library steps, not the sound's.
+    state().hostBank().setEditName("Sound Edit");
+    const auto soundSteps = state().editHistory().size();
+    EXPECT_TRUE(browser().keyPressed(juce::KeyPress('z', juce::ModifierKeys::commandModifier, 0)));
+    settle();
+    EXPECT_EQ(name(2, 10), c10);
+    EXPECT_EQ(name(0, 1), juce::String("Own 1"));
+    EXPECT_EQ(state().editHistory().size(), soundSteps);
+    EXPECT_TRUE(browser().keyPressed(
+        juce::KeyPress('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_EQ(name(2, 10), juce::String("Own 1")) << "redone";
+}
+
+TEST_F(LibraryWindow, ImportShowsWhatItFoundAndChangesNothingBeforeImport)
+{
+    const auto folder = temp.folder.getChildFile("Downloads");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(juce::File(ZENTAK_TEST_DATA)
+                    .getChildFile("import_mixed.syx")
+                    .copyFileTo(folder.getChildFile("import_mixed.syx")));
+    ASSERT_TRUE(juce::File(ZENTAK_TEST_DATA)
+                    .getChildFile("import_two_tracks.mid")
+                    .copyFileTo(folder.getChildFile("import_two_tracks.mid")));
+    state().programBank(1)->initialise();
+    window->runCommand(99);
+    click(browser().bankButton(1));
+
+    nextFile = folder;
+    window->bankFileMenuChosen(505);
+    settle();
+    EXPECT_TRUE(lastDialog.folders) << "a folder can be chosen";
+    auto* preview = window->importPreviewPanel();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    ASSERT_EQ(preview->candidates().size(), 8u);
+    EXPECT_EQ(preview->summaryText(),
+              juce::String("8 of 8 programs go to B:001-B:008. Nothing is replaced."));
+    // Bank B is free from its start: the first free slots. Untick the second, start at B:005 over
+    // two programs of bank B's own.
+    state().programBank(1)->setSlotName(5, "Mine");
+    auto own = state().programBank(1)->getSlot(5);
+    static_cast<std::uint8_t*>(own.getData())[0] ^= 0x22;
+    state().programBank(1)->setSlot(5, own);
+    preview->setTicked(1, false);
+    preview->setTarget(1, 4);
+    EXPECT_TRUE(
+        preview->summaryText().startsWith("7 of 8 programs go to B:005-B:011. Replaced: 1 (B:006 Mine)."))
+        << preview->summaryText();
+    EXPECT_TRUE(preview->rowText(1).startsWith("[ ] Glass Keys | ")) << preview->rowText(1);
+    EXPECT_TRUE(state().programBank(1)->slotName(5).trimEnd() == "Mine") << "nothing changes before Import";
+    own = state().programBank(1)->getSlot(5);
+
+    preview->importButton().triggerClick();
+    settle();
+    EXPECT_EQ(window->importPreviewPanel(), nullptr);
+    const std::vector<const char*> names = {"import_mixed 1",  "PROGRAM A-001", "Pad",
+                                            "import_mixed 2",  "Split Lead",    "Early Name",
+                                            "import_two_track"};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(state().programBank(1)->slotName(4 + k).trimEnd(), juce::String(names[(size_t)k])) << k;
+    EXPECT_TRUE(librarian::isFree(state().programBank(1)->slotData(11)));
+    EXPECT_TRUE(notice().contains("Import 7 Programs: done")) << notice();
+    state().programBank(2)->setSlot(0, state().programBank(1)->getSlot(4)); // "import_mixed 1" in C:001
+    window->bankFileMenuChosen(420);                                        // Undo
+    settle();
+    EXPECT_TRUE(state().programBank(1)->getSlot(5) == own);
+    EXPECT_TRUE(librarian::isFree(state().programBank(1)->slotData(4)));
+
+    // A duplicate is marked against the banks; Cancel changes nothing.
+    nextFile = folder.getChildFile("import_mixed.syx");
+    window->bankFileMenuChosen(505);
+    settle();
+    preview = window->importPreviewPanel();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->candidates().size(), 5u);
+    EXPECT_TRUE(preview->rowText(0).contains("same as C:001")) << preview->rowText(0);
+    const auto before = state().buildDataImage();
+    preview->cancelButton().triggerClick();
+    settle();
+    EXPECT_EQ(window->importPreviewPanel(), nullptr);
+    EXPECT_EQ(state().buildDataImage(), before);
+}
+
+TEST_F(LibraryWindow, LibraryFilesVersionsAndAnExportedSelectionGoThroughTheDialogs)
+{
+    window->runCommand(99);
+    click(browser().bankButton(0));
+    state().programBank(0)->setSlotName(2, "Keep Me");
+    nextFile = temp.folder.getChildFile("Whole");
+    window->bankFileMenuChosen(500); // Save Library As…
+    settle();
+    EXPECT_EQ(lastDialog.title, juce::String("Save Evolver Data"));
+    const auto saved = temp.folder.getChildFile("Whole.evl");
+    ASSERT_TRUE(saved.existsAsFile());
+    EXPECT_EQ(saved.getSize(), (juce::int64)image::size);
+
+    // Loading asks first, says what differs, and is one undoable step.
+    state().programBank(0)->setSlotName(2, "Changed");
+    nextFile = saved;
+    window->bankFileMenuChosen(501);
+    settle();
+    EXPECT_EQ(lastDialog.title, juce::String("Load Evolver Data"));
+    EXPECT_EQ(state().programBank(0)->slotName(2).trimEnd(), juce::String("Keep Me"));
+    EXPECT_TRUE(state().libraryHistory().nextUndo()->label.startsWith("Load Library \"Whole.evl\""));
+    window->bankFileMenuChosen(420);
+    settle();
+    EXPECT_EQ(state().programBank(0)->slotName(2).trimEnd(), juce::String("Changed"));
+    const int asked = questions;
+    agree = false;
+    window->bankFileMenuChosen(501);
+    settle();
+    EXPECT_EQ(questions, asked + 1);
+    EXPECT_EQ(state().programBank(0)->slotName(2).trimEnd(), juce::String("Changed")) << "declined";
+    agree = true;
+
+    // The versions kept, listed by date with what differs; a chosen one comes back.
+    EXPECT_FALSE(window->buildLibraryVersionsMenu().containsAnyActiveItems());
+    auto older = state().buildDataImage();
+    static_cast<std::uint8_t*>(older.getData())[image::namesOffset + image::namesBankStride * 3] = 'Q';
+    ASSERT_NE(libraryversions::keep(state().libraryVersionsFolder(), older,
+                                    juce::Time(2026, 11, 1, 9, 30, 0, 0, true)),
+              juce::File());
+    state().libraryVersionsFolder().getChildFile("Library 2026-11-30 08.00.00.evl").replaceWithText("broken");
+    const auto versions = texts(window->buildLibraryVersionsMenu());
+    ASSERT_EQ(versions.size(), 2);
+    EXPECT_EQ(versions[0], juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 D: 1 slot"));
+    EXPECT_EQ(versions[1], juce::String::fromUTF8("2026-11-30 08:00:00 \u2014 cannot be read"));
+    window->libraryVersionChosen(1);
+    settle();
+    EXPECT_TRUE(state().programBank(3)->slotName(0).startsWith("Q"));
+    EXPECT_EQ(state().libraryHistory().nextUndo()->label,
+              juce::String("Restore Library Version of 2026-12-01 09:30"));
+
+    // The marked programs as one file of program dumps with their names.
+    state().programBank(0)->setSlotName(6, "Sixth");
+    state().programBank(0)->setSlotName(7, "Seventh");
+    pressRow(6);
+    list().mouseDown(mouse(list(), 60.0f, (float)((7 - list().getFirstRow()) * list().rowHeight + 5),
+                           leftButton.withFlags(juce::ModifierKeys::shiftModifier)));
+    nextFile = temp.folder.getChildFile("two");
+    window->bankFileMenuChosen(504);
+    settle();
+    const auto exported = temp.folder.getChildFile("two.syx");
+    ASSERT_TRUE(exported.existsAsFile());
+    const auto back = programimport::importFile(exported);
+    ASSERT_EQ(back.programs.size(), 2u);
+    EXPECT_EQ(back.programs[0].name.trimEnd(), juce::String("Sixth"));
+    EXPECT_EQ(back.programs[1].name.trimEnd(), juce::String("Seventh"));
+    EXPECT_EQ(back.programs[1].bank, 0);
+    EXPECT_EQ(back.programs[1].slot, 7);
+    EXPECT_TRUE(notice().contains("2 programs saved to \"two.syx\"")) << notice();
 }
 
 TEST_F(LibraryWindow, BankAndProgramFilesRoundTripThroughTheDialogs)

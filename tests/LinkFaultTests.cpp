@@ -198,6 +198,37 @@ TEST_F(LinkFaults, KeepingTheBanksFirstWritesThemToADatedFileThenTransmits)
     EXPECT_EQ(notices[1], juce::String("Bank A sent to the simulator and verified: 128 programs."));
 }
 
+TEST_F(LinkFaults, BackingUpTheInstrumentWritesItsBanksToADatedFileAndLeavesTheLibraryAlone)
+{
+    fillLibraryBank(1);
+    const auto library = state->buildDataImage();
+    std::vector<std::array<std::uint8_t, 208>> onInstrument;
+    for (int s = 0; s < 128; ++s)
+        onInstrument.push_back(sim().program(1, s));
+    ASSERT_NE(std::memcmp(onInstrument[5].data(), ownRecord(1, 5).data(), 192), 0) << "the two must differ";
+    state->backUpInstrument();
+    ASSERT_TRUE(waitUntil([this] { return state->keptBanksFile() != juce::File(); }, 60000));
+    ASSERT_TRUE(waitUntil([this] { return !state->isSending() && !state->transferActive.load(); }, 60000));
+    const auto kept = state->keptBanksFile();
+    EXPECT_TRUE(kept.getFileName().startsWith("Instrument backup ")) << kept.getFileName();
+    juce::MemoryBlock image;
+    ASSERT_TRUE(kept.loadFileAsData(image));
+    ASSERT_EQ(image.getSize(), (size_t)145408);
+    Bank_Program check("check");
+    check.loadFromImage(1, image);
+    for (int s = 0; s < 128; ++s)
+    {
+        ASSERT_EQ(std::memcmp(check.slotData(s), onInstrument[(size_t)s].data(), 192), 0) << s;
+        ASSERT_EQ(std::memcmp(sim().program(1, s).data(), onInstrument[(size_t)s].data(), 208), 0)
+            << "nothing is sent: " << s;
+    }
+    EXPECT_EQ(state->buildDataImage(), library) << "the library is untouched";
+    const auto notices = state->takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0], "The banks of the simulator are backed up in \"" + kept.getFileName() +
+                              "\" (its combos and wave shapes are the library's). The library is unchanged.");
+}
+
 TEST(LinkFiles, ANoticeAboutTheLibraryWaitsOnDiskUntilAWindowTakesIt)
 {
     TempFolder temp;

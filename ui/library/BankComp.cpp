@@ -44,6 +44,27 @@ BankComp::BankComp(MidiCntrState* state)
     list.setUpProgramList();
     list.fill(0, 0);
     addAndMakeVisible(list);
+    if (controller != nullptr)
+    {
+        // Organising by hand: the marked programs dragged onto a row move there (Alt: copied), and a
+        // drag over a BANK button lists that bank so they can be dropped into it.
+        list.onDrop =
+            [this](const std::vector<libraryhistory::Place>& places, libraryhistory::Place to, bool copy)
+        {
+            if (!controller->moveProgramsInLibrary(places, to, copy))
+                return;
+            list.selectRow(list.findRow(to.bank, to.slot), true);
+        };
+        list.onDragOver = [this](juce::Point<int> inList)
+        {
+            const auto here = getLocalPoint(&list, inList);
+            for (int b = 0; b < 4; ++b)
+                if (bankButtons[(size_t)b]->getBounds().contains(here) &&
+                    !(list.getFillMode() == 0 && list.getFillArgument() == b))
+                    showBank(b, list.selectedSlot);
+        };
+    }
+    setWantsKeyboardFocus(true);
 
     for (int n = 0; n < numCategoryButtons; ++n)
     {
@@ -112,6 +133,29 @@ void BankComp::showBank(int b, int slot)
     list.fill(0, juce::jlimit(0, 3, b));
     list.selectRow(list.findRow(juce::jlimit(0, 3, b), slot), true);
     showListChosen();
+}
+
+bool BankComp::keyPressed(const juce::KeyPress& key)
+{
+    // While the browser has the focus, undo and redo are the library's, not the sound's.
+    const auto mods = key.getModifiers();
+    if (controller == nullptr || !mods.isCommandDown() || mods.isAltDown())
+        return false;
+    const auto c = juce::CharacterFunctions::toUpperCase((juce::juce_wchar)key.getKeyCode());
+    if (c == 'Z')
+    {
+        if (mods.isShiftDown())
+            controller->redoLibrary();
+        else
+            controller->undoLibrary();
+        return true;
+    }
+    if (c == 'Y')
+    {
+        controller->redoLibrary();
+        return true;
+    }
+    return false;
 }
 
 void BankComp::showListChosen()

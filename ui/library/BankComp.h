@@ -1,8 +1,9 @@
 // BankComp: the bank browser page. Lists the 128 programs of one program bank or every program of one
 // category across banks A to C, selects a program, and reports its buttons (BANK A … D, FILE, MIDI,
 // PRESETS, "Use Loaded Data") to the main component as a command code by change message; the category
-// buttons switch the list themselves. The main component listens to the list and the OK button
-// directly. Message thread only.
+// buttons switch the list themselves. Programs are organised in the list by dragging (into another bank
+// over its BANK button), and undo and redo are the library's while the browser has the focus. The main
+// component listens to the list and the OK button directly. Message thread only.
 #pragma once
 
 #include "LibrarySearch.h"
@@ -68,6 +69,8 @@ public:
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void paint(juce::Graphics& g) override;
+    /** Ctrl (Cmd) + Z undoes the library's last step, with Shift or Ctrl + Y redoes it. */
+    bool keyPressed(const juce::KeyPress& key) override;
 
 private:
     void stsbutChanged(StsBut& button) override;

@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "library/LibraryFiles.h"
+#include "library/LibraryVersions.h"
 #include "library/ProgramImport.h"
 
 namespace zentak::filecommands
@@ -53,31 +54,17 @@ juce::File withExtension(const juce::File& file, const char* extension)
     return file.hasFileExtension("") ? file.withFileExtension(extension) : file;
 }
 
-/** Writes bytes to the chosen file, asking first when it exists; tells the user how it went. */
-void saveChosen(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::File& chosen,
-                const char* extension, juce::MemoryBlock bytes, juce::String what,
-                std::function<void()> saved = {})
+/** Runs write on the chosen file (with the extension when none was typed), asking first when it exists;
+    nothing for a cancelled dialog or a folder. */
+void confirmThen(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::File& chosen,
+                 const char* extension, std::function<void(const juce::File&)> write)
 {
     if (chosen == juce::File())
         return; // cancelled
     const auto file = withExtension(chosen, extension);
-    auto write = [&state, alive, file, bytes, what, saved]
-    {
-        if (alive.expired())
-            return;
-        if (writeWhole(file, bytes))
-        {
-            state.addNotice(what + " saved to " + quoted(file) + ".");
-            if (saved)
-                saved();
-        }
-        else
-            state.addNotice("Not saved: " + quoted(file) + " could not be written (" +
-                            file.getParentDirectory().getFullPathName() + ").");
-    };
     if (!file.exists())
     {
-        write();
+        write(file);
         return;
     }
     if (file.isDirectory())
@@ -91,10 +78,32 @@ void saveChosen(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::Fil
                    if (alive.expired())
                        return;
                    if (agreed)
-                       write();
+                       write(file);
                    else
                        state.addNotice("Not saved: " + quoted(file) + " was kept as it was.");
                });
+}
+
+/** Writes bytes to the chosen file, asking first when it exists; tells the user how it went. */
+void saveChosen(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::File& chosen,
+                const char* extension, juce::MemoryBlock bytes, juce::String what,
+                std::function<void()> saved = {})
+{
+    confirmThen(state, alive, chosen, extension,
+                [&state, alive, bytes, what, saved](const juce::File& file)
+                {
+                    if (alive.expired())
+                        return;
+                    if (writeWhole(file, bytes))
+                    {
+                        state.addNotice(what + " saved to " + quoted(file) + ".");
+                        if (saved)
+                            saved();
+                    }
+                    else
+                        state.addNotice("Not saved: " + quoted(file) + " could not be written (" +
+                                        file.getParentDirectory().getFullPathName() + ").");
+                });
 }
 } // namespace
 
@@ -120,6 +129,14 @@ files::Request dialog(int kind, const juce::File& start)
     case 103:
         r.title = "Save Evolver Program Bank";
         r.patterns = "*.ebp;*.syx;";
+        break;
+    case 6:
+        r.title = "Load Evolver Data";
+        r.patterns = "*.evl;";
+        break;
+    case 106:
+        r.title = "Save Evolver Data";
+        r.patterns = "*.evl;";
         break;
     default:
         break;
@@ -248,6 +265,101 @@ void saveBank(MidiCntrState& state, std::weak_ptr<bool> alive, int bank)
                   {
                       if (!alive.expired())
                           saveChosen(state, alive, file, ".ebp", bytes, "Bank " + letter(bank));
+                  });
+}
+void saveLibrary(MidiCntrState& state, std::weak_ptr<bool> alive)
+{
+    const auto suggested = state.settingsFolder().getChildFile(
+        "Library " + juce::Time::getCurrentTime().formatted("%Y-%m-%d") + ".evl");
+    files::choose(dialog(106, suggested),
+                  [&state, alive](const juce::File& chosen)
+                  {
+                      if (!alive.expired())
+                          confirmThen(state, alive, chosen, ".evl",
+                                      [&state, alive](const juce::File& file)
+                                      {
+                                          if (!alive.expired())
+                                              state.saveLibraryAs(file);
+                                      });
+                  });
+}
+
+void loadLibrary(MidiCntrState& state, std::weak_ptr<bool> alive)
+{
+    files::choose(dialog(6, state.settingsFolder()),
+                  [&state, alive](const juce::File& file)
+                  {
+                      if (alive.expired() || file == juce::File())
+                          return;
+                      const auto image = state.readLibraryImage(file); // says why when it is refused
+                      if (!image.has_value())
+                          return;
+                      askToReplaceLibrary(state, alive, *image, "Load Library " + quoted(file),
+                                          "Replace the library with " + quoted(file) + "?");
+                  });
+}
+
+void askToReplaceLibrary(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::MemoryBlock& image,
+                         const juce::String& label, const juce::String& question)
+{
+    const auto differs = libraryversions::compare(state.buildDataImage(), image);
+    if (differs.same())
+    {
+        state.addNotice(label + ": it holds " + differs.text() + ". Nothing was changed.");
+        return;
+    }
+    files::ask("Replace the library?",
+               question + " It differs in " + differs.text() +
+                   ". Banks A-D, the user wave shapes and the combos are replaced; Undo in the FILE menu "
+                   "takes it back.",
+               "Replace",
+               [&state, alive, image, label](bool agreed)
+               {
+                   if (alive.expired())
+                       return;
+                   if (!agreed)
+                   {
+                       state.addNotice(label + ": not done. The library is unchanged.");
+                       return;
+                   }
+                   if (state.replaceLibrary(image, label))
+                       state.addNotice(label + ": done (Undo in the FILE menu takes it back).");
+               });
+}
+
+void exportPrograms(MidiCntrState& state, std::weak_ptr<bool> alive,
+                    const std::vector<libraryhistory::Place>& places)
+{
+    std::vector<libraryfiles::ProgramAt> programs;
+    for (const auto& p : places)
+        if (auto* b = state.programBank(p.bank); b != nullptr && p.slot >= 0 && p.slot < 128)
+        {
+            libraryfiles::ProgramAt at;
+            b->copySlot(p.slot, at.record.data());
+            at.bank = p.bank;
+            at.slot = p.slot;
+            programs.push_back(at);
+        }
+    if (programs.empty())
+    {
+        state.addNotice("Nothing exported: select the programs to export in the list first.");
+        return;
+    }
+    const auto first = records::decodeName(programs[0].record.data() + records::nameOffset);
+    const juce::String what = programs.size() == 1 ? "Program \"" + first.trimEnd() + "\""
+                                                   : juce::String((int)programs.size()) + " programs";
+    const auto name = programs.size() == 1 ? fileNameFor(first) : juce::String("Selection");
+    files::Request request;
+    request.save = true;
+    request.title = "Export Selection";
+    request.patterns = "*.syx;";
+    request.start = state.settingsFolder().getChildFile(name + ".syx");
+    const auto bytes = libraryfiles::writePrograms(programs);
+    files::choose(request,
+                  [&state, alive, bytes, what](const juce::File& file)
+                  {
+                      if (!alive.expired())
+                          saveChosen(state, alive, file, ".syx", bytes, what);
                   });
 }
 } // namespace zentak::filecommands

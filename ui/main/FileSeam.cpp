@@ -12,6 +12,7 @@ void chooseWithFramework(const Request& request, Chosen chosen)
     auto fc = std::make_shared<juce::FileChooser>(request.title, request.start, request.patterns);
     const int flags =
         juce::FileBrowserComponent::canSelectFiles |
+        (request.folders && !request.save ? juce::FileBrowserComponent::canSelectDirectories : 0) |
         (request.save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode);
     // The replace question is ours (asked once, the same way on every platform), so the chooser
     // is not asked to warn about overwriting.

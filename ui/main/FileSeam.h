@@ -16,6 +16,7 @@ struct Request
     juce::String title;    // "Load Evolver Program Bank", …
     juce::String patterns; // "*.ebp;*.syx;"
     juce::File start;      // the folder (open) or the suggested file (save)
+    bool folders = false;  // an open dialog that also takes a folder
 };
 
 /** Receives the chosen file, or juce::File() when the dialog was cancelled. */

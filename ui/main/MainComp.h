@@ -10,6 +10,7 @@
 #include "AppBar.h"
 #include "EditorPanel.h"
 #include "ui/library/BankComp.h"
+#include "ui/library/ImportPreview.h"
 #include "ui/library/WriteSnd.h"
 #include "synthlink/MidiCntrState.h"
 #include "ui/keyboard/KeyBrd.h"
@@ -141,6 +142,16 @@ public:
     void fileMenuChosen(int id);
     void bankFileMenuChosen(int id);
     void restoreLibraryFromBackup();
+    /** The library's earlier versions by date, each with what differs from the library now (ids from
+        1, in the order of libraryversions::list); one disabled line when there are none. */
+    juce::PopupMenu buildLibraryVersionsMenu() const;
+    void libraryVersionChosen(int id);
+    /** "Import Programs…": a file or folder through the import's preview. */
+    void importPrograms();
+    /** The preview of what was found (over the browser); Import puts the ticked programs as one step. */
+    void openImportPreview(importplan::Found found, const juce::String& what);
+    void closeImportPreview();
+    ImportPreview* importPreviewPanel() const { return importPreview.get(); }
     /** Asks before a transmit replaces the instrument's banks, offering to keep them first. */
     void askTransmit(int kind, int bank);
     void bankMidiMenuChosen(int id);
@@ -182,7 +193,9 @@ public:
     UpdHostCont* hostDialog() const { return hostUpdate.get(); }
 
     // Bank transfers and their progress box ---------------------------------------------------------------
-    /** Kind 0 receives program bank `bank`, 7 all banks; 100 transmits bank `bank`, 107 all banks. */
+    /** Kind 0 receives program bank `bank`, 7 all banks; 100 transmits bank `bank`, 107 all banks. With
+        keepBanksFirst a transmit first keeps the instrument's banks, and kind 7 only backs them up into a
+        dated file (the library untouched). */
     void startTransfer(int kind, int bank, bool keepBanksFirst = false);
     /** Ends the transfer and closes the box (CANCEL, CS_TRANSFER_DONE); harmless when none runs. */
     void endTransfer();
@@ -246,6 +259,7 @@ private:
     std::unique_ptr<GLOBAL_Setup> globalSetup;
     std::unique_ptr<SoundDesignPanel> soundDesign;
     std::unique_ptr<WavePage> wavePage;
+    std::unique_ptr<ImportPreview> importPreview;
     std::unique_ptr<UpdHostCont> hostUpdate;
     std::unique_ptr<ProgBar> progress;
     struct TransferShown

@@ -6,6 +6,9 @@
 
 #include "MenuSeam.h"
 #include "sounddata/ProgramCategories.h"
+#include "library/DataImage.h"
+#include "library/LibraryVersions.h"
+#include "synthlink/SettingsFiles.h"
 #include "ui/library/FileCommands.h"
 
 namespace zentak
@@ -71,6 +74,13 @@ void MainComp::layoutLibraryPages(int w, int top)
     {
         writeDialog->layout(w, top - 28);
         writeDialog->toFront(false);
+    }
+    if (importPreview != nullptr)
+    {
+        fitOverlay(*importPreview,
+                   juce::Rectangle<int>(0, 28, w, top - 29).reduced(juce::jmin(40, w / 20), 10), 900, 480,
+                   [this](int width, int height) { importPreview->setSize(width, height); });
+        importPreview->toFront(true);
     }
 }
 
@@ -226,6 +236,15 @@ juce::PopupMenu MainComp::buildBankFileMenu() const
         m.addItem(200 + b, "Save Program Bank " + letter(b));
     m.addSeparator();
     m.addItem(300, juce::String::fromUTF8("Restore Library From Backup\u2026"));
+    // The whole library and its earlier versions.
+    m.addSeparator();
+    m.addItem(500, juce::String::fromUTF8("Save Library As\u2026"));
+    m.addItem(501, juce::String::fromUTF8("Load Library\u2026"));
+    m.addItem(502, juce::String::fromUTF8("Restore Library Version\u2026"));
+    m.addItem(503, juce::String::fromUTF8("Back Up the Instrument\u2026"));
+    m.addSeparator();
+    m.addItem(505, juce::String::fromUTF8("Import Programs\u2026"));
+    m.addItem(504, juce::String::fromUTF8("Export Selection\u2026"));
     // Organising, each a step of the library's history (apart from the sound's).
     m.addSeparator();
     juce::PopupMenu byName, byCategory;
@@ -379,6 +398,120 @@ void MainComp::bankFileMenuChosen(int id)
         controller->undoLibrary();
     else if (id == 421)
         controller->redoLibrary();
+    else if (id == 500)
+        filecommands::saveLibrary(*controller, alive);
+    else if (id == 501)
+        filecommands::loadLibrary(*controller, alive);
+    else if (id == 502)
+        menus::show(buildLibraryVersionsMenu(), &bankBrowser->fileButton(),
+                    menus::whileAlive(alive, [this](int chosen) { libraryVersionChosen(chosen); }));
+    else if (id == 503)
+        startTransfer(7, 0, true); // into a dated file of its own: the library stays as it is
+    else if (id == 504)
+        filecommands::exportPrograms(*controller, alive, bankBrowser->grid().selection());
+    else if (id == 505)
+        importPrograms();
+}
+
+juce::PopupMenu MainComp::buildLibraryVersionsMenu() const
+{
+    juce::PopupMenu m;
+    const auto versions = libraryversions::list(controller->libraryVersionsFolder());
+    if (versions.empty())
+    {
+        m.addItem(-1, "No earlier versions yet: one is kept each time the library file is written", false);
+        return m;
+    }
+    const auto now = controller->buildDataImage();
+    for (size_t k = 0; k < versions.size(); ++k)
+    {
+        juce::MemoryBlock image;
+        const auto when = versions[k].when.formatted("%Y-%m-%d %H:%M:%S");
+        const bool readable =
+            settingsfiles::readWholeFile(versions[k].file, image, (juce::int64)image::size) &&
+            image.getSize() == image::size;
+        m.addItem(
+            (int)k + 1,
+            when + juce::String::fromUTF8(" \u2014 ") +
+                (readable ? libraryversions::compare(now, image).text() : juce::String("cannot be read")),
+            readable);
+    }
+    return m;
+}
+
+void MainComp::libraryVersionChosen(int id)
+{
+    const auto versions = libraryversions::list(controller->libraryVersionsFolder());
+    if (id < 1 || id > (int)versions.size())
+        return;
+    const auto& v = versions[(size_t)id - 1];
+    const auto image = controller->readLibraryImage(v.file); // says why when it is refused
+    if (!image.has_value())
+        return;
+    const auto when = v.when.formatted("%Y-%m-%d %H:%M");
+    filecommands::askToReplaceLibrary(*controller, alive, *image, "Restore Library Version of " + when,
+                                      "Go back to the library as it was on " + when + "?");
+}
+
+void MainComp::importPrograms()
+{
+    files::Request request;
+    request.title = "Import Programs";
+    request.patterns = "*.syx;*.mid;*.midi;*.evp;*.ebp;*.evl;";
+    request.start = controller->settingsFolder();
+    request.folders = true;
+    std::weak_ptr<bool> weak = alive;
+    files::choose(
+        request,
+        [this, weak](const juce::File& chosen)
+        {
+            if (weak.expired() || chosen == juce::File())
+                return;
+            auto found = importplan::gather(chosen, {controller->programBank(0), controller->programBank(1),
+                                                     controller->programBank(2), controller->programBank(3)});
+            if (found.candidates.empty())
+            {
+                controller->addNotice(
+                    "Nothing to import: no program found in \"" + chosen.getFileName() + "\"" +
+                    (found.notes.isEmpty() ? juce::String() : " (" + found.notes.joinIntoString("; ") + ")") +
+                    ". Nothing was changed.");
+                return;
+            }
+            openImportPreview(std::move(found), chosen.getFileName());
+        });
+}
+
+void MainComp::openImportPreview(importplan::Found found, const juce::String& what)
+{
+    closeImportPreview();
+    importPreview = std::make_unique<ImportPreview>(*controller, std::move(found), what,
+                                                    bankBrowser->grid().getFillMode() == 0
+                                                        ? bankBrowser->grid().getFillArgument()
+                                                        : controller->currentBank.load());
+    importPreview->onImport = [this](const importplan::Placement& plan, const juce::String& label)
+    {
+        if (controller->putProgramsInLibrary(plan.puts, label))
+            controller->addNotice(label +
+                                  juce::String::fromUTF8(": done (Undo in the FILE menu takes it back)."));
+        closeImportPreview();
+        refreshBankList();
+    };
+    importPreview->onCancel = [this]
+    {
+        controller->addNotice("Import cancelled: nothing was changed.");
+        closeImportPreview();
+    };
+    addAndMakeVisible(*importPreview);
+    relayout();
+}
+
+void MainComp::closeImportPreview()
+{
+    if (importPreview == nullptr)
+        return;
+    importPreview->onImport = nullptr;
+    importPreview->onCancel = nullptr;
+    deleteLater(std::move(importPreview));
 }
 
 void MainComp::restoreLibraryFromBackup()

@@ -383,7 +383,13 @@ void MainComp::startTransfer(int kind, int bank, bool keepBanksFirst)
     addAndMakeVisible(*progress);
     putOnTop(*progress);
     progress->cancelButton().addChangeListener(this);
-    if (keepBanksFirst && !receive)
+    if (keepBanksFirst && receive)
+    {
+        // A backup: all four banks into a dated file of their own, the library untouched.
+        progress->setTitle("Backing up the banks of " + controller->instrumentWord());
+        controller->backUpInstrument();
+    }
+    else if (keepBanksFirst)
     {
         progress->setTitle("Keeping the banks of " + controller->instrumentWord() + ", then sending " + what);
         controller->startTransmitKeepingBanks(kind, bank);

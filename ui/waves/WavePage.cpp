@@ -352,23 +352,29 @@ void WavePage::importCycle()
                   });
 }
 
-void WavePage::exportCycle()
+void WavePage::saveTo(const files::Request& request, const juce::MemoryBlock& bytes,
+                      const juce::String& savedText, const juce::String& failedWord)
 {
     juce::Component::SafePointer<WavePage> self(this);
+    files::choose(
+        request,
+        [self, bytes, savedText, failedWord](const juce::File& f)
+        {
+            if (self == nullptr || f == juce::File())
+                return;
+            if (bytes.getSize() > 0 && settingsfiles::replaceFile(f, bytes.getData(), bytes.getSize()))
+                self->say(savedText + " \"" + f.getFileName() + "\".");
+            else
+                self->say(failedWord + ": \"" + f.getFullPathName() + "\" could not be written.", true);
+        });
+}
+
+void WavePage::exportCycle()
+{
     const int n = chosen;
-    files::choose({true, "Export Wave Shape", "*.wav;",
-                   controller.settingsFolder().getChildFile(wavefiles::shapeName(n) + ".wav")},
-                  [self, n](const juce::File& f)
-                  {
-                      if (self == nullptr || f == juce::File())
-                          return;
-                      const auto wav = waveshapes::writeWav(self->shape(n));
-                      if (wav.getSize() > 0 && settingsfiles::replaceFile(f, wav.getData(), wav.getSize()))
-                          self->say(wavefiles::shapeName(n) + " exported to \"" + f.getFileName() + "\".");
-                      else
-                          self->say("Not exported: \"" + f.getFullPathName() + "\" could not be written.",
-                                    true);
-                  });
+    saveTo({true, "Export Wave Shape", "*.wav;",
+            controller.settingsFolder().getChildFile(wavefiles::shapeName(n) + ".wav")},
+           waveshapes::writeWav(shape(n)), wavefiles::shapeName(n) + " exported to", "Not exported");
 }
 
 void WavePage::loadBank()
@@ -413,37 +419,18 @@ void WavePage::loadBank()
 
 void WavePage::saveBank()
 {
-    juce::Component::SafePointer<WavePage> self(this);
-    files::choose({true, "Save Evolver Wave Shape Bank", "*.ewb;*.syx;",
-                   controller.settingsFolder().getChildFile("Wave Shapes.ewb")},
-                  [self](const juce::File& f)
-                  {
-                      if (self == nullptr || f == juce::File())
-                          return;
-                      const auto file = self->controller.waveBankFile();
-                      if (settingsfiles::replaceFile(f, file.getData(), file.getSize()))
-                          self->say("The 32 wave shapes saved to \"" + f.getFileName() + "\".");
-                      else
-                          self->say("Not saved: \"" + f.getFullPathName() + "\" could not be written.", true);
-                  });
+    saveTo({true, "Save Evolver Wave Shape Bank", "*.ewb;*.syx;",
+            controller.settingsFolder().getChildFile("Wave Shapes.ewb")},
+           controller.waveBankFile(), "The 32 wave shapes saved to", "Not saved");
 }
 
 void WavePage::saveShape()
 {
-    juce::Component::SafePointer<WavePage> self(this);
     const int n = chosen;
-    files::choose({true, "Save Evolver Wave Shape", "*.syx;",
-                   controller.settingsFolder().getChildFile(wavefiles::shapeName(n) + ".syx")},
-                  [self, n](const juce::File& f)
-                  {
-                      if (self == nullptr || f == juce::File())
-                          return;
-                      const auto file = wavefiles::writeWaveShape(n, bytesOf(self->shape(n)).data());
-                      if (settingsfiles::replaceFile(f, file.getData(), file.getSize()))
-                          self->say(wavefiles::shapeName(n) + " saved to \"" + f.getFileName() + "\".");
-                      else
-                          self->say("Not saved: \"" + f.getFullPathName() + "\" could not be written.", true);
-                  });
+    saveTo({true, "Save Evolver Wave Shape", "*.syx;",
+            controller.settingsFolder().getChildFile(wavefiles::shapeName(n) + ".syx")},
+           wavefiles::writeWaveShape(n, bytesOf(shape(n)).data()), wavefiles::shapeName(n) + " saved to",
+           "Not saved");
 }
 
 // Transfers ------------------------------------------------------------------------------------------

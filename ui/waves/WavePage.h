@@ -7,6 +7,7 @@
 
 #include "sounddata/WaveShapes.h"
 #include "synthlink/MidiCntrState.h"
+#include "ui/main/FileSeam.h"
 #include "ui/widgets/ProgBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -87,6 +88,9 @@ private:
     void loadBank();
     void saveBank();
     void saveShape();
+    /** Writes bytes to the file the dialog chooses; says savedText + its name, or failedWord and why. */
+    void saveTo(const files::Request& request, const juce::MemoryBlock& bytes, const juce::String& savedText,
+                const juce::String& failedWord);
     void say(const juce::String& text, bool problem = false);
 
     MidiCntrState& controller;

@@ -2,6 +2,8 @@
 
 #include "SkinImage.h"
 
+#include <algorithm>
+
 namespace zentak
 {
 namespace
@@ -47,6 +49,8 @@ void StsGrid::setDefaultColours()
 void StsGrid::fill(int mode, int argument)
 {
     selectedRow = -1;
+    marked.clear();
+    anchorRow = -1;
     firstRow = 0;
     scrollValue = 0;
     lastScrollValue = 0;
@@ -138,10 +142,74 @@ int StsGrid::findRow(int bank, int slot) const
     return -1;
 }
 
+int StsGrid::rowAt(int y) const
+{
+    const int row = y / juce::jmax(1, rowHeight) + firstRow;
+    return y >= 0 && y < height && row < rowCount ? row : -1;
+}
+
+std::vector<libraryhistory::Place> StsGrid::selection() const
+{
+    if (!marked.empty())
+    {
+        std::vector<libraryhistory::Place> inOrder;
+        for (int row = 0; row < rowCount; ++row)
+            if (isMarked(row))
+                inOrder.push_back({rowBanks[row], rowSlots[row]});
+        return inOrder;
+    }
+    if (selectedRow >= 0 && selectedRow < rowCount)
+        return {{rowBanks[selectedRow], rowSlots[selectedRow]}};
+    return {};
+}
+
+bool StsGrid::isMarked(int row) const
+{
+    if (row < 0 || row >= rowCount)
+        return false;
+    const libraryhistory::Place p{rowBanks[row], rowSlots[row]};
+    return std::find(marked.begin(), marked.end(), p) != marked.end();
+}
+
+bool StsGrid::markWith(const juce::ModifierKeys& mods, int row)
+{
+    if (!onDrop || row < 0 || (!mods.isShiftDown() && !mods.isCommandDown()))
+        return false;
+    if (marked.empty() && selectedRow >= 0)
+        marked.push_back({rowBanks[selectedRow], rowSlots[selectedRow]});
+    if (mods.isShiftDown())
+    {
+        const int from = anchorRow >= 0 ? anchorRow : (selectedRow >= 0 ? selectedRow : row);
+        if (!mods.isCommandDown())
+            marked.clear();
+        for (int r = juce::jmin(from, row); r <= juce::jmax(from, row); ++r)
+            if (!isMarked(r))
+                marked.push_back({rowBanks[r], rowSlots[r]});
+    }
+    else
+    {
+        const libraryhistory::Place p{rowBanks[row], rowSlots[row]};
+        const auto found = std::find(marked.begin(), marked.end(), p);
+        if (found != marked.end())
+            marked.erase(found);
+        else
+            marked.push_back(p);
+        anchorRow = row;
+    }
+    selectedRow = row;
+    selectedSlot = rowSlots[row];
+    selectedBank = rowBanks[row];
+    repaint();
+    return true;
+}
+
 void StsGrid::mouseDown(const juce::MouseEvent& e)
 {
     listPressed = false;
     scrollBarPressed = false;
+    dragging = false;
+    collapseOnUp = false;
+    dropTarget = -1;
     if (isShowing())
         grabKeyboardFocus();
 
@@ -165,7 +233,17 @@ void StsGrid::mouseDown(const juce::MouseEvent& e)
         const int row = e.y / R + firstRow;
         if (rowCount > 0)
         {
-            selectedRow = juce::jlimit(0, rowCount - 1, row);
+            const int pressed = juce::jlimit(0, rowCount - 1, row);
+            if (!e.mods.isPopupMenu() && markWith(e.mods, pressed))
+                return; // marking: nothing is chosen
+            // A press on one of several marked rows keeps them for a drag; letting go without one
+            // leaves the row alone marked.
+            if (isMarked(pressed) && marked.size() > 1)
+                collapseOnUp = true;
+            else
+                marked.clear();
+            anchorRow = pressed;
+            selectedRow = pressed;
             selectedSlot = rowSlots[selectedRow];
             selectedBank = rowBanks[selectedRow];
             eventCode = rowSelected;
@@ -202,6 +280,41 @@ void StsGrid::mouseDrag(const juce::MouseEvent& e)
             setFirstRow(firstRow + 1);
         if (e.y < 0)
             setFirstRow(firstRow - 1);
+        if (onDrop && !e.mods.isPopupMenu() && !dragging && e.getDistanceFromDragStart() > 5)
+        {
+            dragged = selection();
+            dragging = !dragged.empty();
+        }
+        if (dragging)
+        {
+            collapseOnUp = false;
+            if (onDragOver)
+                onDragOver(e.getPosition());
+            dropTarget = e.x > 0 && e.x < width - scrollBarWidth ? rowAt(e.y) : -1;
+        }
+        repaint();
+    }
+}
+
+void StsGrid::mouseUp(const juce::MouseEvent& e)
+{
+    if (dragging)
+    {
+        dragging = false;
+        const int row = dropTarget;
+        dropTarget = -1;
+        repaint();
+        if (row >= 0 && onDrop)
+        {
+            const auto what = dragged;
+            onDrop(what, {rowBanks[row], rowSlots[row]}, e.mods.isAltDown());
+        }
+        return;
+    }
+    if (collapseOnUp)
+    {
+        collapseOnUp = false;
+        marked.clear();
         repaint();
     }
 }
@@ -244,7 +357,7 @@ void StsGrid::paint(juce::Graphics& g)
         const int baseline = y + (int)(fontSize + 4.0f);
         g.setColour(juce::Colour(0xff555555));
         g.fillRect(0, y, L, 1);
-        const bool selected = row == selectedRow;
+        const bool selected = row == selectedRow || isMarked(row);
         if (!selected)
         {
             if (rowColour != 0)
@@ -268,6 +381,11 @@ void StsGrid::paint(juce::Graphics& g)
         g.setColour(juce::Colour(selected ? selectedNameTextColour : nameTextColour));
         g.drawSingleLineText(name, c0 + 6, baseline);
         g.setFont(plain);
+        if (row == dropTarget)
+        {
+            g.setColour(juce::Colour(0xffe0c040)); // where the dragged programs would land
+            g.drawRect(1, y, L + 22, R, 2);
+        }
     }
 
     // Scroll bar. A list that fits has no scrolling, hence scroll factor 0 and no grip.

@@ -1,12 +1,17 @@
 // StsGrid: the program list of the bank browser and the write dialog: one row per program slot with
 // its bank and number (A:001) and its name, a selected row and a scroll bar; filled with one bank or
 // with one category across banks A to C. Reports a selection (event 91) or a right-button press on a
-// row (event 90) by change message. Message thread only.
+// row (event 90) by change message. Where the owner organises the banks with it (onDrop set), Shift and
+// Ctrl (Cmd) mark several rows, and the marked rows are dragged onto another row (Alt: copied) or, through
+// onDragOver, wherever the owner takes them. Message thread only.
 #pragma once
 
 #include "synthlink/MidiCntrState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
 
 namespace zentak
 {
@@ -56,8 +61,21 @@ public:
     int rowSlot(int row) const { return rowSlots[row]; }
     int rowBank(int row) const { return rowBanks[row]; }
 
+    /** The marked places in list order, or the selected row's alone when none is marked. */
+    std::vector<libraryhistory::Place> selection() const;
+    bool isMarked(int row) const;
+    bool isDragging() const { return dragging; }
+    /** The row a drag would drop on now, or -1. */
+    int dropRow() const { return dropTarget; }
+
+    /** A drag of the selection dropped on (bank, slot): the places dragged, the place, Alt held. */
+    std::function<void(const std::vector<libraryhistory::Place>&, libraryhistory::Place, bool)> onDrop;
+    /** The mouse during a drag, in the grid's coordinates. */
+    std::function<void(juce::Point<int>)> onDragOver;
+
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -83,6 +101,9 @@ public:
 
 private:
     int scrollLimit() const { return juce::jmax(0, rowCount - visibleRows()); }
+    int rowAt(int y) const;
+    /** Shift and Ctrl (Cmd) clicks mark rows; true when the click did so. */
+    bool markWith(const juce::ModifierKeys& mods, int row);
     void paintBackground(juce::Graphics& g);
 
     MidiCntrState* controller; // never owned
@@ -96,6 +117,9 @@ private:
     int lastScrollValue = 0, scrollValue = 0;
     juce::Array<int> columnWidths;
     bool listPressed = false, scrollBarPressed = false;
+    std::vector<libraryhistory::Place> marked, dragged;
+    int anchorRow = -1, dropTarget = -1;
+    bool dragging = false, collapseOnUp = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StsGrid)
 };

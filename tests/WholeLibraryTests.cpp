@@ -1,0 +1,277 @@
+// Whole libraries: the earlier versions kept at each write and their pruning, what a version differs
+// in, loading a library as one undoable step (wave shapes and combos too), and the import's plan:
+// what a file or folder holds, which of it is already in the banks, and where the ticked programs land.
+#include "TestSupport.h"
+#include "library/Bank_Program.h"
+#include "library/DataImage.h"
+#include "library/ImportPlan.h"
+#include "library/LibraryVersions.h"
+#include "library/WaveBank.h"
+#include "sounddata/ParamCatalogue.h"
+#include "synthlink/MidiCntrState.h"
+#include "synthlink/SettingsFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace zentak;
+using namespace zentak::test;
+
+namespace
+{
+juce::File dataFile(const char* name)
+{
+    return juce::File(ZENTAK_TEST_DATA).getChildFile(name);
+}
+
+juce::Time at(int day, int hour)
+{
+    return juce::Time(2026, 11, day, hour, 0, 0, 0, true); // December 2026
+}
+
+/** A sound of its own in a slot, named. */
+void putSound(Bank_Program& bank, int slot, int seed, const juce::String& name)
+{
+    std::array<std::uint8_t, 208> r{};
+    bank.copySlot(slot, r.data());
+    for (int i = 0; i < 192; ++i)
+        r[(size_t)i] = (std::uint8_t)((seed * 7 + i * 3) % 100);
+    bank.setSlot(slot, r.data(), r.size());
+    bank.setSlotName(slot, name);
+}
+} // namespace
+
+TEST(LibraryVersions, ThePruneRuleKeepsTheNewestTwentyAndTheNewestOfEachOfThirtyDays)
+{
+    // Newest first: 30 versions on 13 December (every 20 minutes from 00:00), then one at 10:00 and
+    // one at 09:00 on each of the 40 days before.
+    std::vector<libraryversions::Version> versions;
+    const auto now = juce::Time(2026, 11, 13, 12, 0, 0, 0, true);
+    for (int k = 29; k >= 0; --k)
+        versions.push_back(
+            {juce::File("/v/today" + juce::String(k)), now - juce::RelativeTime::minutes(20 * (30 - k))});
+    for (int d = 1; d <= 40; ++d)
+        for (int hour : {10, 9})
+            versions.push_back({juce::File("/v/d" + juce::String(d) + "h" + juce::String(hour)),
+                                now - juce::RelativeTime::days(d) - juce::RelativeTime::hours(12 - hour)});
+    const auto gone = libraryversions::toPrune(versions, now);
+    auto isGone = [&](const juce::String& name)
+    { return std::find(gone.begin(), gone.end(), juce::File("/v/" + name)) != gone.end(); };
+
+    for (int k = 10; k < 30; ++k)
+        EXPECT_FALSE(isGone("today" + juce::String(k))) << "among the newest 20: " << k;
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(isGone("today" + juce::String(k)))
+            << "older than the newest 20, not its day's newest: " << k;
+    for (int d = 1; d <= 29; ++d)
+    {
+        EXPECT_FALSE(isGone("d" + juce::String(d) + "h10")) << "the newest of day -" << d;
+        EXPECT_TRUE(isGone("d" + juce::String(d) + "h9")) << d;
+    }
+    for (int d = 30; d <= 40; ++d)
+        EXPECT_TRUE(isGone("d" + juce::String(d) + "h10")) << "not among today and the 29 days before: " << d;
+    EXPECT_EQ(gone.size(), (size_t)(10 + 29 + 2 * 11));
+    ASSERT_FALSE(gone.empty());
+    EXPECT_EQ(gone.front(), juce::File("/v/d40h9")) << "oldest removed first";
+}
+
+TEST(LibraryVersions, KeptVersionsAreListedNewestFirstPrunedAndCompared)
+{
+    TempFolder temp;
+    const auto folder = temp.folder.getChildFile(libraryversions::folderName);
+    juce::MemoryBlock a(image::size, true), b(image::size, true);
+    for (int k = 0; k < 25; ++k)
+        ASSERT_NE(libraryversions::keep(folder, a, at(13, 0) + juce::RelativeTime::minutes(k)), juce::File());
+    const auto second = libraryversions::keep(folder, b, at(13, 0) + juce::RelativeTime::minutes(24));
+    EXPECT_TRUE(second.getFileName().endsWith(" (2).evl")) << "the same second never overwrites";
+    const auto versions = libraryversions::list(folder);
+    ASSERT_EQ(versions.size(), (size_t)20);
+    EXPECT_EQ(versions[0].when, at(13, 0) + juce::RelativeTime::minutes(24));
+    EXPECT_EQ(versions[0].file, second) << "the later name of the same second first";
+    EXPECT_EQ(versions[19].when, at(13, 0) + juce::RelativeTime::minutes(6));
+
+    // Bank A slot 3 (parameters), bank C slot 0 (name only), a wave shape and two combos.
+    b[image::paramsOffset + 192 * 3 + 5] = 1;
+    b[image::namesOffset + 2 * image::namesBankStride] = 'Z';
+    b[image::userShapesOffset + 256 * 31] = 9;
+    b[image::combosOffset + 80 * 1] = 4;
+    b[image::combosOffset + image::combosBankStride * 2] = 4;
+    const auto s = libraryversions::compare(a, b);
+    EXPECT_EQ(s.slots, (std::array<int, 4>{1, 0, 1, 0}));
+    EXPECT_EQ(s.text(), juce::String("A: 1 slot, C: 1 slot, 1 wave shape, 2 combos"));
+    EXPECT_EQ(libraryversions::compare(a, a).text(), juce::String("the same as the library now"));
+}
+
+TEST(WholeLibrary, ALoadedLibraryIsOneStepThatUndoTakesBackWithItsWaveShapesAndCombos)
+{
+    TempFolder temp;
+    MidiCntrState state(MidiCntrStateOptions{temp.folder, {}, {}, false});
+    const auto before = state.buildDataImage();
+    auto other = before;
+    auto* o = static_cast<std::uint8_t*>(other.getData());
+    for (size_t i = 0; i < 192; ++i)
+        o[image::paramsOffset + image::paramsBankStride * 3 + 192 * 127 + i] = (std::uint8_t)(i % 90);
+    o[image::userShapesOffset + 256 * 2 + 7] ^= 0x55;
+    o[image::combosOffset + 80 * 9] ^= 0x11;
+
+    ASSERT_TRUE(state.replaceLibrary(other, "Load Library \"x.evl\""));
+    EXPECT_EQ(state.buildDataImage(), other);
+    EXPECT_EQ(state.libraryHistory().nextUndo()->label, juce::String("Load Library \"x.evl\""));
+    ASSERT_TRUE(state.undoLibrary());
+    EXPECT_EQ(state.buildDataImage(), before) << "every byte back, wave shapes and combos too";
+    ASSERT_TRUE(state.redoLibrary());
+    EXPECT_EQ(state.buildDataImage(), other);
+    EXPECT_FALSE(state.replaceLibrary(other, "again")) << "nothing would change";
+    EXPECT_FALSE(state.replaceLibrary(juce::MemoryBlock(100, true), "short"));
+}
+
+TEST(WholeLibrary, SavingKeepsTheVersionItReplacesAndABadFileIsRefusedWithoutChange)
+{
+    TempFolder temp;
+    {
+        MidiCntrState state(MidiCntrStateOptions{temp.folder, {}, std::make_shared<NoMidiDevices>()});
+        state.programBank(0)->setSlotName(0, "First Save");
+        ASSERT_TRUE(state.saveLibrary());
+    }
+    const auto library = temp.folder.getChildFile(settingsfiles::libraryFile);
+    juce::MemoryBlock first;
+    ASSERT_TRUE(library.loadFileAsData(first));
+    MidiCntrState state(MidiCntrStateOptions{temp.folder, {}, std::make_shared<NoMidiDevices>()});
+    state.takeNotices();
+    state.programBank(0)->setSlotName(0, "Second Save");
+    ASSERT_TRUE(state.saveLibrary());
+    auto versions = libraryversions::list(state.libraryVersionsFolder());
+    ASSERT_EQ(versions.size(), (size_t)1) << "the first save replaced no library of its own";
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(versions[0].file.loadFileAsData(kept));
+    EXPECT_EQ(kept, first);
+    EXPECT_EQ(libraryversions::compare(state.buildDataImage(), kept).text(), juce::String("A: 1 slot"));
+
+    // Save As to a file holding another library keeps that one too; a file that is none is refused.
+    const auto elsewhere = temp.folder.getChildFile("Mine.evl");
+    ASSERT_TRUE(state.saveLibraryAs(elsewhere));
+    ASSERT_TRUE(state.saveLibraryAs(elsewhere)) << "the same library again keeps no copy of itself";
+    EXPECT_EQ(libraryversions::list(state.libraryVersionsFolder()).size(), (size_t)1);
+    state.programBank(2)->setSlotName(4, "Third");
+    ASSERT_TRUE(state.saveLibraryAs(elsewhere));
+    EXPECT_EQ(libraryversions::list(state.libraryVersionsFolder()).size(), (size_t)2);
+    const auto loaded = state.readLibraryImage(elsewhere);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, state.buildDataImage());
+
+    const auto bad = temp.folder.getChildFile("bad.evl");
+    bad.replaceWithText("not a library");
+    state.takeNotices();
+    const auto image = state.buildDataImage();
+    EXPECT_FALSE(state.readLibraryImage(bad).has_value());
+    const auto notices = state.takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0],
+              juce::String("Not loaded: \"bad.evl\" is not a library file (a data image of 145408 "
+                           "bytes; it has 13). Nothing was changed."));
+    EXPECT_EQ(state.buildDataImage(), image);
+}
+
+TEST(ImportPlan, AFolderYieldsEveryProgramWithItsSourceAndItsDuplicatesInTheBanks)
+{
+    TempFolder temp;
+    const auto folder = temp.folder.getChildFile("Downloads");
+    ASSERT_TRUE(folder.getChildFile("sub").createDirectory());
+    ASSERT_TRUE(dataFile("import_mixed.syx").copyFileTo(folder.getChildFile("import_mixed.syx")));
+    ASSERT_TRUE(
+        dataFile("import_two_tracks.mid").copyFileTo(folder.getChildFile("sub/import_two_tracks.mid")));
+    folder.getChildFile("readme.syx").replaceWithText("no sysex here");
+
+    std::array<std::unique_ptr<Bank_Program>, 4> owned;
+    libraryhistory::Banks banks{};
+    for (size_t b = 0; b < 4; ++b)
+    {
+        owned[b] = std::make_unique<Bank_Program>("Bank");
+        owned[b]->initialise();
+        banks[b] = owned[b].get();
+    }
+    // "Glass Keys" of the mixed file is already in bank D, under another name.
+    const auto first = importplan::gather(folder, banks);
+    ASSERT_EQ(first.candidates.size(), (size_t)8);
+    owned[3]->setSlot(40, first.candidates[1].record.data(), 192);
+    owned[3]->setSlotName(40, "Kept Glass");
+
+    const auto found = importplan::gather(folder, banks);
+    EXPECT_EQ(found.files, 3);
+    ASSERT_EQ(found.candidates.size(), (size_t)8);
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"import_mixed 1", "import_mixed.syx, message 1"},
+        {"Glass Keys", "import_mixed.syx, C:010"},
+        {"PROGRAM A-001", "import_mixed.syx, A:001"},
+        {"Pad", "import_mixed.syx, B:128"},
+        {"import_mixed 2", "import_mixed.syx, message 12"},
+        {"Split Lead", "sub/import_two_tracks.mid, A:006"},
+        {"Early Name", "sub/import_two_tracks.mid, B:033"}};
+    for (size_t k = 0; k < expected.size(); ++k)
+    {
+        EXPECT_EQ(found.candidates[k].name, juce::String(expected[k].first)) << k;
+        EXPECT_EQ(found.candidates[k].source, juce::String(expected[k].second)) << k;
+    }
+    EXPECT_EQ(found.candidates[1].duplicateOf, juce::String("D:041 Kept Glass"));
+    EXPECT_EQ(found.candidates[1].category, 3);
+    for (size_t k = 0; k < found.candidates.size(); ++k)
+        EXPECT_EQ(found.candidates[k].duplicateOf.isEmpty(), k != 1) << k;
+    EXPECT_EQ(found.notes.joinIntoString("|"), juce::String("readme.syx: no SysEx message"));
+}
+
+TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNamed)
+{
+    std::array<std::unique_ptr<Bank_Program>, 4> owned;
+    libraryhistory::Banks banks{};
+    for (size_t b = 0; b < 4; ++b)
+    {
+        owned[b] = std::make_unique<Bank_Program>("Bank");
+        owned[b]->initialise();
+        banks[b] = owned[b].get();
+    }
+    // Bank B: sounds in slots 0-2 and 125-127; the rest free.
+    for (int s : {0, 1, 2, 125, 126, 127})
+        putSound(*owned[1], s, s + 1, "Own " + juce::String(s));
+    std::vector<importplan::Candidate> candidates(5);
+    for (size_t k = 0; k < candidates.size(); ++k)
+        candidates[k].record[0] = (std::uint8_t)(k + 1);
+    candidates[2].ticked = false;
+
+    struct Case
+    {
+        int start;
+        std::vector<int> slots, replaced;
+        int left;
+    };
+    const std::vector<Case> cases = {
+        {-1, {3, 4, 5, 6}, {}, 0},    // the first free slots
+        {1, {1, 2, 3, 4}, {1, 2}, 0}, // from slot 2 on: two programs replaced
+        {124, {124, 125, 126, 127}, {125, 126, 127}, 0},
+        {126, {126, 127}, {126, 127}, 2}, // two do not fit
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.start);
+        const auto plan = importplan::place(banks, candidates, 1, c.start);
+        std::vector<int> slots, replaced;
+        for (const auto& p : plan.puts)
+        {
+            EXPECT_EQ(p.first.bank, 1);
+            slots.push_back(p.first.slot);
+        }
+        for (const auto& p : plan.replaced)
+            replaced.push_back(p.slot);
+        EXPECT_EQ(slots, c.slots);
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(plan.left, c.left);
+        if (!plan.puts.empty())
+        {
+            EXPECT_EQ(plan.puts[0].second[0], 1);
+            EXPECT_EQ(plan.puts.back().second[0], plan.left > 0 ? 2 : 5) << "the unticked third is skipped";
+        }
+    }
+    for (int s = 3; s < 125; ++s)
+        putSound(*owned[1], s, s + 1, "Full");
+    const auto full = importplan::place(banks, candidates, 1, -1);
+    EXPECT_TRUE(full.puts.empty());
+    EXPECT_EQ(full.left, 4);
+}
