@@ -662,9 +662,9 @@ TEST_F(LibraryWindow, LibraryFilesVersionsAndAnExportedSelectionGoThroughTheDial
               juce::File());
     state().libraryVersionsFolder().getChildFile("Library 2026-11-30 08.00.00.evl").replaceWithText("broken");
     const auto versions = texts(window->buildLibraryVersionsMenu());
-    ASSERT_EQ(versions.size(), 2);
-    EXPECT_EQ(versions[0], juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 D: 1 slot"));
-    EXPECT_EQ(versions[1], juce::String::fromUTF8("2026-11-30 08:00:00 \u2014 cannot be read"));
+    ASSERT_EQ(versions.size(), 3);
+    EXPECT_EQ(versions[1], juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 D: 1 slot"));
+    EXPECT_EQ(versions[2], juce::String::fromUTF8("2026-11-30 08:00:00 \u2014 cannot be read"));
     window->libraryVersionChosen(1);
     settle();
     EXPECT_TRUE(state().programBank(3)->slotName(0).startsWith("Q"));

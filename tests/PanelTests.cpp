@@ -7,6 +7,7 @@
 #include "synthlink/simulator/EvolverSimulator.h"
 #include "ui/main/MainComp.h"
 #include "ui/main/MenuSeam.h"
+#include "ui/widgets/PanelLook.h"
 
 #include <gtest/gtest.h>
 
@@ -564,4 +565,18 @@ TEST_F(PanelWindow, ClosingTheWindowEndsARunningTransfer)
     EXPECT_FALSE(state().isSending());
     EXPECT_FALSE(state().transferActive.load());
     EXPECT_EQ(state().lastSendReport().outcome, SendReport::Outcome::cancelled);
+}
+
+TEST(PanelLook, TheItemsOfAChoiceBoxMenuAreReadable)
+{
+    // A choice box's menu draws every item, not only the ticked one: its text must stand out from the
+    // menu's background.
+    const auto look = panellook::make();
+    juce::Image image(juce::Image::RGB, 200, 24, true);
+    juce::Graphics g(image);
+    g.fillAll(look->findColour(juce::PopupMenu::backgroundColourId));
+    look->drawPopupMenuItem(g, {0, 0, 200, 24}, false, true, false, false, false, "Into bank B", {}, nullptr,
+                            nullptr);
+    const float backdrop = look->findColour(juce::PopupMenu::backgroundColourId).getBrightness();
+    EXPECT_GT(countInk(image, image.getBounds(), backdrop, 0.4f), 40) << "light text on the dark menu";
 }

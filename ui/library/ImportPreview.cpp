@@ -232,7 +232,11 @@ void ImportPreview::paint(juce::Graphics& g)
     g.drawRect(getLocalBounds(), 2);
     g.setColour(panellook::accent);
     g.setFont(juce::Font(17.0f, juce::Font::bold));
-    g.drawText("Import Programs: " + title, 14, 8, getWidth() - 28, 24, juce::Justification::centredLeft);
+    const auto count = (int)found.candidates.size();
+    g.drawText("Import Programs: " + title + juce::String::fromUTF8(" \u2014 ") + juce::String(count) +
+                   (count == 1 ? " program" : " programs") + " found in " + juce::String(found.files) +
+                   (found.files == 1 ? " file" : " files"),
+               14, 8, getWidth() - 28, 24, juce::Justification::centredLeft);
     g.setColour(panellook::text.withAlpha(0.7f));
     g.setFont(juce::Font(12.0f));
     const int y = 38;

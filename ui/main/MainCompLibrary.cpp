@@ -423,6 +423,7 @@ juce::PopupMenu MainComp::buildLibraryVersionsMenu() const
         return m;
     }
     const auto now = controller->buildDataImage();
+    m.addSectionHeader("Earlier versions, and what each differs in from the library now");
     for (size_t k = 0; k < versions.size(); ++k)
     {
         juce::MemoryBlock image;
