@@ -28,6 +28,22 @@ juce::Time at(int day, int hour)
     return juce::Time(2026, 11, day, hour, 0, 0, 0, true); // December 2026
 }
 
+/** Four banks of free slots (the initial program). */
+struct FreeBanks
+{
+    std::array<std::unique_ptr<Bank_Program>, 4> owned;
+    libraryhistory::Banks banks{};
+    FreeBanks()
+    {
+        for (size_t b = 0; b < 4; ++b)
+        {
+            owned[b] = std::make_unique<Bank_Program>("Bank");
+            owned[b]->initialise();
+            banks[b] = owned[b].get();
+        }
+    }
+};
+
 /** A sound of its own in a slot, named. */
 void putSound(Bank_Program& bank, int slot, int seed, const juce::String& name)
 {
@@ -181,14 +197,9 @@ TEST(ImportPlan, AFolderYieldsEveryProgramWithItsSourceAndItsDuplicatesInTheBank
         dataFile("import_two_tracks.mid").copyFileTo(folder.getChildFile("sub/import_two_tracks.mid")));
     folder.getChildFile("readme.syx").replaceWithText("no sysex here");
 
-    std::array<std::unique_ptr<Bank_Program>, 4> owned;
-    libraryhistory::Banks banks{};
-    for (size_t b = 0; b < 4; ++b)
-    {
-        owned[b] = std::make_unique<Bank_Program>("Bank");
-        owned[b]->initialise();
-        banks[b] = owned[b].get();
-    }
+    FreeBanks free;
+    auto& owned = free.owned;
+    const auto& banks = free.banks;
     // "Glass Keys" of the mixed file is already in bank D, under another name.
     const auto first = importplan::gather(folder, banks);
     ASSERT_EQ(first.candidates.size(), (size_t)8);
@@ -220,14 +231,9 @@ TEST(ImportPlan, AFolderYieldsEveryProgramWithItsSourceAndItsDuplicatesInTheBank
 
 TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNamed)
 {
-    std::array<std::unique_ptr<Bank_Program>, 4> owned;
-    libraryhistory::Banks banks{};
-    for (size_t b = 0; b < 4; ++b)
-    {
-        owned[b] = std::make_unique<Bank_Program>("Bank");
-        owned[b]->initialise();
-        banks[b] = owned[b].get();
-    }
+    FreeBanks free;
+    auto& owned = free.owned;
+    const auto& banks = free.banks;
     // Bank B: sounds in slots 0-2 and 125-127; the rest free.
     for (int s : {0, 1, 2, 125, 126, 127})
         putSound(*owned[1], s, s + 1, "Own " + juce::String(s));

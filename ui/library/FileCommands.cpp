@@ -109,38 +109,26 @@ void saveChosen(MidiCntrState& state, std::weak_ptr<bool> alive, const juce::Fil
 
 files::Request dialog(int kind, const juce::File& start)
 {
+    struct Kind
+    {
+        int kind;
+        const char *title, *patterns;
+    };
+    static const Kind kinds[] = {{1, "Load Single Evolver Program", "*.evp;*.syx;"},
+                                 {3, "Load Evolver Program Bank", "*.ebp;*.syx;"},
+                                 {6, "Load Evolver Data", "*.evl;"},
+                                 {101, "Save Evolver Program", "*.evp;*.syx;"},
+                                 {103, "Save Evolver Program Bank", "*.ebp;*.syx;"},
+                                 {106, "Save Evolver Data", "*.evl;"}};
     files::Request r;
     r.start = start;
     r.save = kind > 100;
-    switch (kind)
-    {
-    case 1:
-        r.title = "Load Single Evolver Program";
-        r.patterns = "*.evp;*.syx;";
-        break;
-    case 3:
-        r.title = "Load Evolver Program Bank";
-        r.patterns = "*.ebp;*.syx;";
-        break;
-    case 101:
-        r.title = "Save Evolver Program";
-        r.patterns = "*.evp;*.syx;";
-        break;
-    case 103:
-        r.title = "Save Evolver Program Bank";
-        r.patterns = "*.ebp;*.syx;";
-        break;
-    case 6:
-        r.title = "Load Evolver Data";
-        r.patterns = "*.evl;";
-        break;
-    case 106:
-        r.title = "Save Evolver Data";
-        r.patterns = "*.evl;";
-        break;
-    default:
-        break;
-    }
+    for (const auto& k : kinds)
+        if (k.kind == kind)
+        {
+            r.title = k.title;
+            r.patterns = k.patterns;
+        }
     return r;
 }
 
