@@ -1,0 +1,286 @@
+// The preview voice measured offline, module by module: oscillator pitch against the note texts, the
+// low-pass filter's -3 dB point against the voice's curve, its slopes and resonance, envelope times,
+// delay taps; and every factory program rendered at middle C: finite, within full scale, and silent
+// only when the program silences itself.
+#include "library/FactorySets.h"
+#include "sounddata/ParDes.h"
+#include "sounddata/ParamCatalogue.h"
+#include "voice/PreviewVoice.h"
+#include "voice/VoiceMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zentak;
+using namespace zentak::voice;
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+/** A quiet starting point: the initial program with every oscillator, the noise, the modulation and
+    the delays off, the filter open, the amplifier held open (VCA Level 100). */
+std::array<std::uint8_t, 192> plainProgram()
+{
+    std::array<std::uint8_t, 192> p{};
+    const auto& initial = params::initialProgram();
+    std::copy(initial.begin(), initial.end(), p.begin());
+    for (int level : {3, 7, 11, 15, 60, 36, 100, 102, 33, 103, 39, 42, 46, 106, 110})
+        p[(size_t)level] = 0;
+    for (int amount : {17, 48, 86, 91, 94, 97, 118, 120, 122, 124, 126})
+        p[(size_t)amount] = 99;
+    p[16] = 164; // filter open
+    p[22] = 0;
+    p[84] = 0;
+    p[24] = 100; // amplifier open
+    p[25] = 0;
+    p[31] = 100;
+    p[55] = 37; // no transpose
+    p[89] = 0;  // velocity does not matter
+    for (int glide : {64, 68, 72, 76})
+        p[(size_t)glide] = 0;
+    p[69] = 0;
+    return p;
+}
+
+std::vector<float> render(PreviewVoice& v, double seconds)
+{
+    std::vector<float> l((size_t)(seconds * rate)), r(l.size());
+    for (size_t at = 0; at < l.size(); at += 512)
+    {
+        const int n = (int)std::min<size_t>(512, l.size() - at);
+        v.render(l.data() + at, r.data() + at, n);
+    }
+    return l;
+}
+
+/** The frequency of a periodic signal from its rising zero crossings (interpolated), skipping the
+    first 0.1 s. */
+double measuredHz(const std::vector<float>& x)
+{
+    std::vector<double> crossings;
+    for (size_t i = (size_t)(0.1 * rate); i + 1 < x.size(); ++i)
+        if (x[i] < 0.0f && x[i + 1] >= 0.0f)
+            crossings.push_back((double)i + x[i] / (double)(x[i] - x[i + 1]));
+    if (crossings.size() < 3)
+        return 0.0;
+    return rate * (double)(crossings.size() - 1) / (crossings.back() - crossings.front());
+}
+
+double rms(const std::vector<float>& x, double fromSeconds)
+{
+    double sum = 0.0;
+    size_t n = 0;
+    for (size_t i = (size_t)(fromSeconds * rate); i < x.size(); ++i, ++n)
+        sum += (double)x[i] * x[i];
+    return n > 0 ? std::sqrt(sum / (double)n) : 0.0;
+}
+
+double cents(double a, double b)
+{
+    return 1200.0 * std::log2(a / b);
+}
+} // namespace
+
+TEST(PreviewVoice, OscillatorsPlayTheNoteTheirTextsNameWithFineTuneAndTranspose)
+{
+    struct Case
+    {
+        int oscillator, frequency, fine, transposeValue, key;
+    };
+    // Oscillator 1 (triangle) and oscillator 3 (a sine wave shape) across the range.
+    const std::vector<Case> cases = {{0, 24, 50, 37, 60}, {0, 0, 50, 37, 60},   {0, 48, 50, 37, 60},
+                                     {0, 24, 0, 37, 60},  {0, 24, 100, 37, 60}, {0, 24, 50, 49, 60},
+                                     {0, 36, 50, 25, 45}, {2, 24, 50, 37, 60},  {2, 60, 73, 37, 40},
+                                     {2, 12, 50, 40, 72}};
+    for (const auto& c : cases)
+    {
+        auto p = plainProgram();
+        const size_t base = (size_t)(4 * c.oscillator);
+        p[base] = (std::uint8_t)c.frequency;
+        p[base + 1] = (std::uint8_t)c.fine;
+        p[base + 2] = (std::uint8_t)(c.oscillator == 0 ? 1 : 0); // triangle; wave shape 0
+        p[base + 3] = 100;
+        p[55] = (std::uint8_t)c.transposeValue;
+        PreviewVoice v;
+        v.prepare(rate, 512);
+        v.setProgram(p.data());
+        v.noteOn(c.key, 100);
+        const auto out = render(v, 1.0);
+        const double expected = noteHz(oscillatorNote(c.key, c.frequency, c.fine, c.transposeValue - 37));
+        const auto text = ParDes::valueText(base, c.frequency);
+        EXPECT_NEAR(cents(measuredHz(out), expected), 0.0, 1.0)
+            << "oscillator " << c.oscillator + 1 << " at " << text << ", fine " << c.fine - 50
+            << ", transpose " << c.transposeValue - 37 << ", key " << c.key;
+    }
+    EXPECT_EQ(ParDes::valueText(0, 24), juce::String("C0")) << "the key's own pitch";
+}
+
+TEST(PreviewVoice, TheLowPassIsThreeDecibelsDownWhereItsCurveSaysAndFourPolesFallFaster)
+{
+    // A sine (oscillator 3) at the filter's curve frequency, and an octave and two above it.
+    const auto gainAt = [](int frequencyValue, double hz, bool fourPoles, int resonance)
+    {
+        auto p = plainProgram();
+        p[11] = 100;
+        p[16] = (std::uint8_t)frequencyValue;
+        p[22] = (std::uint8_t)resonance;
+        p[80] = fourPoles ? 1 : 0;
+        const double note = 69.0 + 12.0 * std::log2(hz / 440.0);
+        const int key = (int)std::floor(note);
+        p[9] = (std::uint8_t)std::lround(50 + (note - key) * 100.0); // fine tune to the exact frequency
+        PreviewVoice v;
+        v.prepare(rate, 512);
+        v.setProgram(p.data());
+        v.noteOn(key, 100);
+        const double filtered = rms(render(v, 0.5), 0.25);
+        p[16] = 164;
+        p[22] = 0;
+        PreviewVoice open;
+        open.prepare(rate, 512);
+        open.setProgram(p.data());
+        open.noteOn(key, 100);
+        return 20.0 * std::log10(filtered / rms(render(open, 0.5), 0.25));
+    };
+    for (int value : {40, 70, 100})
+        for (bool four : {false, true})
+        {
+            const double fc = lowPassHz(value);
+            SCOPED_TRACE(juce::String(value) + (four ? " 4-pole" : " 2-pole") + " at " + juce::String(fc) +
+                         " Hz");
+            EXPECT_GT(gainAt(value, fc * 0.9, four, 0), -3.0);
+            EXPECT_LT(gainAt(value, fc * 1.1, four, 0), -3.0);
+        }
+    const double fc = lowPassHz(70);
+    EXPECT_LT(gainAt(70, fc * 4.0, true, 0), gainAt(70, fc * 4.0, false, 0) - 6.0) << "4 poles fall faster";
+    EXPECT_GT(gainAt(70, fc * 1.5, true, 90), gainAt(70, fc * 1.5, true, 0) + 3.0) << "resonance peaks";
+}
+
+TEST(PreviewVoice, EnvelopeTimesGrowWithTheirValuesReleaseFallsSilentAndDelayTapsComeOnTime)
+{
+    const auto risesIn = [](int attack)
+    {
+        auto p = plainProgram();
+        p[3] = 100;
+        p[2] = 3 + 49; // a square wave
+        p[24] = 0;
+        p[25] = 100;
+        p[26] = (std::uint8_t)attack;
+        p[28] = 100;
+        PreviewVoice v;
+        v.prepare(rate, 512);
+        v.setProgram(p.data());
+        v.noteOn(60, 100);
+        const auto out = render(v, envelopeSeconds(attack) * 2.0 + 0.1);
+        float peak = 0.0f;
+        for (float s : out)
+            peak = std::max(peak, std::abs(s));
+        for (size_t i = 0; i < out.size(); ++i)
+            if (std::abs(out[i]) >= 0.9f * peak)
+                return (double)i / rate;
+        return -1.0;
+    };
+    double previous = 0.0;
+    for (int attack : {20, 45, 70, 90})
+    {
+        const double t = risesIn(attack);
+        EXPECT_GT(t, previous) << attack;
+        EXPECT_NEAR(t, 0.9 * envelopeSeconds(attack), 0.2 * envelopeSeconds(attack) + 0.002) << attack;
+        previous = t;
+    }
+
+    // Release: silent once the key is let go and the release has run.
+    auto p = plainProgram();
+    p[3] = 100;
+    p[24] = 0;
+    p[25] = 100;
+    p[28] = 100;
+    p[29] = 50;
+    PreviewVoice v;
+    v.prepare(rate, 512);
+    v.setProgram(p.data());
+    v.noteOn(60, 100);
+    render(v, 0.2);
+    v.noteOff(60);
+    const auto tail = render(v, envelopeSeconds(50) * 3.0 + 1.5);
+    EXPECT_LT(rms(tail, envelopeSeconds(50) * 3.0), 1e-4);
+    EXPECT_TRUE(v.isSilent());
+
+    // A click through delay tap 1 at 300 ms (value 45) comes back there.
+    auto d = plainProgram();
+    d[3] = 100;
+    d[2] = 52;
+    d[24] = 0;
+    d[25] = 100;
+    d[26] = 0;
+    d[27] = 0;
+    d[28] = 0;
+    d[35] = 45;
+    d[36] = 100;
+    PreviewVoice echo;
+    echo.prepare(rate, 512);
+    echo.setProgram(d.data());
+    echo.noteOn(60, 100);
+    const auto out = render(echo, 0.6);
+    double late = 0.0;
+    size_t lateAt = 0;
+    for (size_t i = (size_t)(0.15 * rate); i < out.size(); ++i)
+        if (std::abs(out[i]) > late)
+        {
+            late = std::abs(out[i]);
+            lateAt = i;
+        }
+    float direct = 0.0f;
+    for (size_t i = 0; i < (size_t)(0.05 * rate); ++i)
+        direct = std::max(direct, std::abs(out[i]));
+    EXPECT_GT(late, 0.5 * direct) << "the whole click comes back";
+    EXPECT_NEAR((double)lateAt / rate, delaySeconds(45, 120), 0.01);
+}
+
+TEST(PreviewVoice, EveryFactoryProgramPlaysFiniteWithinFullScaleAndIsSilentOnlyForAReason)
+{
+    const auto* fixed = static_cast<const std::uint8_t*>(factory::fixedShapes());
+    auto shapes = shapesFromBytes(fixed, factory::fixedShapesSize());
+    int silent = 0, played = 0;
+    juce::StringArray why;
+    for (int set = 1; set <= 3; ++set)
+    {
+        const auto image = factory::image(set);
+        const auto* bytes = static_cast<const std::uint8_t*>(image.getData());
+        for (int b = 0; b < 4; ++b)
+            for (int s = 0; s < 128; ++s)
+            {
+                std::array<std::uint8_t, 192> p{};
+                std::copy(bytes + 24576 * b + 192 * s, bytes + 24576 * b + 192 * s + 192, p.begin());
+                PreviewVoice v;
+                v.prepare(rate, 512);
+                v.setWaveShapes(shapes);
+                v.setProgram(p.data());
+                v.noteOn(60, 100);
+                const auto out = render(v, 1.0);
+                float peak = 0.0f;
+                bool finite = true;
+                for (float x : out)
+                {
+                    finite = finite && std::isfinite(x);
+                    peak = std::max(peak, std::abs(x));
+                }
+                const auto where = "set " + juce::String(set) + " " + juce::String::charToString('A' + b) +
+                                   ":" + juce::String(s + 1);
+                ASSERT_TRUE(finite) << where;
+                ASSERT_LE(peak, 1.0f) << where;
+                ++played;
+                if (peak < 1e-3f)
+                {
+                    ++silent;
+                    const juce::String reason = silenceReason(p.data());
+                    EXPECT_TRUE(reason.isNotEmpty()) << where << " is silent for no reason the voice knows";
+                    why.addIfNotAlreadyThere(reason);
+                }
+            }
+    }
+    EXPECT_EQ(played, 1536);
+    std::cout << "Factory programs silent at middle C: " << silent << " of " << played << " ("
+              << why.joinIntoString("; ") << ")" << std::endl;
+}
