@@ -1,5 +1,5 @@
 // LibCommands: the verbs of the command-line librarian zentak-lib (list, info, extract, bank, image,
-// diff, dupes) and the helpers they share: option parsing, gathering input files, whole-file writes.
+// diff, dupes, render) and the helpers they share: option parsing, gathering input files, whole-file writes.
 // Runs on the program's main thread; a verb ends by returning or through ConsoleApplication::fail
 // with exit code 1 (input rejected or nothing found) or 2 (usage).
 #pragma once
@@ -75,6 +75,11 @@ juce::String shownName(const programimport::FoundProgram& p);
 void writeWhole(const juce::File& file, const juce::MemoryBlock& data, bool force,
                 const std::vector<Source>& inputs);
 
+/** A program named as FILE (holding exactly one) or FILE#N, read into holder; fails with the verb's
+    name when there is no such program. */
+ProgramRef resolveProgram(const juce::String& verb, const juce::String& argument,
+                          std::vector<Source>& holder);
+
 /** Writes a line to stderr. */
 void note(const juce::String& text);
 
@@ -85,4 +90,5 @@ int runBank(const juce::ArgumentList& args);
 int runImage(const juce::ArgumentList& args);
 int runDiff(const juce::ArgumentList& args);
 int runDupes(const juce::ArgumentList& args);
+int runRender(const juce::ArgumentList& args);
 } // namespace zentak::cli

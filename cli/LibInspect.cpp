@@ -41,40 +41,6 @@ juce::String row(const ProgramRef& r, bool withSource)
            categories::name(category);
 }
 
-/** A program named as FILE (holding exactly one) or FILE#N. */
-ProgramRef resolveProgram(const juce::String& argument, std::vector<Source>& holder)
-{
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    juce::String path = argument;
-    int index = 0;
-    if (!cwd.getChildFile(argument).existsAsFile() && argument.containsChar('#'))
-    {
-        path = argument.upToLastOccurrenceOf("#", false, false);
-        if (!parseCount(argument.fromLastOccurrenceOf("#", false, false), index) || index < 1)
-            juce::ConsoleApplication::fail(
-                "zentak-lib diff: " + argument + ": the program number after # is not valid", exitUsage);
-    }
-    bool unreadable = false;
-    auto sources = readInputs(juce::StringArray(path), unreadable);
-    if (unreadable || sources.size() != 1)
-        juce::ConsoleApplication::fail("zentak-lib diff: " + path + " is not a file that can be read",
-                                       exitRejected);
-    holder.push_back(std::move(sources.front()));
-    const auto& s = holder.back();
-    const int count = (int)s.result.programs.size();
-    if (count == 0)
-        juce::ConsoleApplication::fail("zentak-lib diff: " + path + ": no programs found", exitRejected);
-    if (index == 0 && count != 1)
-        juce::ConsoleApplication::fail("zentak-lib diff: " + path + " holds " + juce::String(count) +
-                                           " programs; name one as " + path + "#N",
-                                       exitUsage);
-    if (index > count)
-        juce::ConsoleApplication::fail("zentak-lib diff: " + path + " holds " + juce::String(count) +
-                                           " programs; there is no program " + juce::String(index),
-                                       exitUsage);
-    return {&s, index == 0 ? 1 : index};
-}
-
 juce::String valueText(int parameter, int value)
 {
     return ParDes::valueText(parameter < params::numSoundParams ? parameter : params::seqStepKind, value);
@@ -174,8 +140,8 @@ int runDiff(const juce::ArgumentList& args)
                                        exitUsage);
     std::vector<Source> holder;
     holder.reserve(2);
-    const auto a = resolveProgram(parsed.positional[0], holder);
-    const auto b = resolveProgram(parsed.positional[1], holder);
+    const auto a = resolveProgram("diff", parsed.positional[0], holder);
+    const auto b = resolveProgram("diff", parsed.positional[1], holder);
     const auto* pa = bytesOf(a.program());
     const auto* pb = bytesOf(b.program());
 

@@ -66,6 +66,14 @@ const Verb kVerbs[] = {
      "different sounds that differ in at most N parameters are printed as well,\n"
      "with the parameters that differ.",
      runDupes},
+    {"render", "FILE[#N] -o OUT.wav [--note N] [--velocity V] [--seconds S] [--force]",
+     "Plays a program through the preview voice into a WAV file.",
+     "The preview voice is an approximation of the instrument's signal path, not the\n"
+     "instrument. The note (default 60, middle C) is held for --seconds (default 2),\n"
+     "then released until silent (at most 4 s more); 48 kHz, 24-bit stereo. With\n"
+     "--all FILE -o FOLDER every program of the file is rendered into the folder as\n"
+     "\"NNN Name.wav\". An existing OUT is replaced only with --force.",
+     runRender},
 };
 
 juce::ConsoleApplication makeApp()

@@ -165,6 +165,41 @@ void writeWhole(const juce::File& file, const juce::MemoryBlock& data, bool forc
         juce::ConsoleApplication::fail("zentak-lib: cannot write " + file.getFullPathName(), exitRejected);
 }
 
+ProgramRef resolveProgram(const juce::String& verb, const juce::String& argument, std::vector<Source>& holder)
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    juce::String path = argument;
+    int index = 0;
+    if (!cwd.getChildFile(argument).existsAsFile() && argument.containsChar('#'))
+    {
+        path = argument.upToLastOccurrenceOf("#", false, false);
+        if (!parseCount(argument.fromLastOccurrenceOf("#", false, false), index) || index < 1)
+            juce::ConsoleApplication::fail("zentak-lib " + verb + ": " + argument +
+                                               ": the program number after # is not valid",
+                                           exitUsage);
+    }
+    bool unreadable = false;
+    auto sources = readInputs(juce::StringArray(path), unreadable);
+    if (unreadable || sources.size() != 1)
+        juce::ConsoleApplication::fail("zentak-lib " + verb + ": " + path + " is not a file that can be read",
+                                       exitRejected);
+    holder.push_back(std::move(sources.front()));
+    const auto& s = holder.back();
+    const int count = (int)s.result.programs.size();
+    if (count == 0)
+        juce::ConsoleApplication::fail("zentak-lib " + verb + ": " + path + ": no programs found",
+                                       exitRejected);
+    if (index == 0 && count != 1)
+        juce::ConsoleApplication::fail("zentak-lib " + verb + ": " + path + " holds " + juce::String(count) +
+                                           " programs; name one as " + path + "#N",
+                                       exitUsage);
+    if (index > count)
+        juce::ConsoleApplication::fail("zentak-lib " + verb + ": " + path + " holds " + juce::String(count) +
+                                           " programs; there is no program " + juce::String(index),
+                                       exitUsage);
+    return {&s, index == 0 ? 1 : index};
+}
+
 void note(const juce::String& text)
 {
     std::cerr << text << std::endl;

@@ -7,6 +7,8 @@
 #include "library/WaveFiles.h"
 #include "sounddata/ParamCatalogue.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -273,4 +275,47 @@ TEST_F(LibCli, OutputsReplaceOnlyWithForceAndInputsNever)
     names.sort(false);
     EXPECT_EQ(names, juce::StringArray(
                          {"import_mixed.syx", "import_two_tracks.mid", "init_program.syx", "out.syx"}));
+}
+
+TEST_F(LibCli, RenderPlaysAProgramIntoAWavFileAndEveryProgramIntoAFolder)
+{
+    const auto r = run("render import_mixed.syx#2 --note 48 --velocity 90 --seconds 1 -o glass.wav");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.startsWith("rendered \"Glass Keys\" (import_mixed.syx#2, note 48, velocity 90, "))
+        << r.out;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        wav.createReaderFor(new juce::FileInputStream(file("glass.wav")), true));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->sampleRate, 48000.0);
+    EXPECT_EQ(reader->numChannels, 2u);
+    EXPECT_GE(reader->lengthInSamples, 48000) << "the note is held a second, then released";
+    juce::AudioBuffer<float> audio(2, (int)reader->lengthInSamples);
+    reader->read(&audio, 0, (int)reader->lengthInSamples, 0, true, true);
+    const float peak = audio.getMagnitude(0, 0, audio.getNumSamples());
+    EXPECT_GT(peak, 0.01f);
+    EXPECT_LE(peak, 1.0f);
+
+    const auto all = run("render --all import_two_tracks.mid -o heard --seconds 1");
+    ASSERT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(lines(all.out).size(), 3);
+    EXPECT_TRUE(file("heard/001 Split Lead.wav").existsAsFile());
+    EXPECT_TRUE(file("heard/003 import_two_track.wav").existsAsFile());
+
+    const struct
+    {
+        const char* arguments;
+        int code;
+    } refusals[] = {{"render import_mixed.syx -o x.wav", 2},   // five programs: which?
+                    {"render import_mixed.syx#9 -o x.wav", 2}, // there is no ninth
+                    {"render import_mixed.syx#2", 2},          // no output
+                    {"render import_mixed.syx#2 --note 200 -o x.wav", 2},
+                    {"render missing.syx#1 -o x.wav", 1},
+                    {"render import_mixed.syx#2 -o glass.wav", 2}}; // exists, no --force
+    for (const auto& c : refusals)
+    {
+        const auto refused = run(c.arguments);
+        EXPECT_EQ(refused.code, c.code) << c.arguments << ": " << refused.err;
+        EXPECT_FALSE(refused.err.isEmpty()) << c.arguments;
+    }
 }

@@ -622,10 +622,16 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
             delay.pushSample(0, (float)(y + first * feedback1));
             lastDelayOut = taps;
             y += taps;
-            if (hack > 0.0)
+            // Output hack: the output holds each sample for 1 + amount samples (a lower sample rate).
+            if (hack >= 1.0)
             {
-                const double steps = std::pow(2.0, 15.0 - hack);
-                y = std::round(y * steps) / steps;
+                if (hackCount <= 0)
+                {
+                    hackHeld = y;
+                    hackCount = (int)hack + 1;
+                }
+                --hackCount;
+                y = hackHeld;
             }
             y *= volume;
             // A gentle limit keeps the preview within full scale.

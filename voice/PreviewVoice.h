@@ -135,6 +135,8 @@ private:
     std::array<double, 3> tapSamples{}, tapAmount{};
     double feedback1 = 0, feedback2 = 0, lastDelayOut = 0;
     double quiet = 0.0; // seconds the output has stayed below audibility
+    double hackHeld = 0.0;
+    int hackCount = 0;
     static constexpr int chunk = 32;
 };
 } // namespace zentak::voice
