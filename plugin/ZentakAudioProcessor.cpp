@@ -38,6 +38,7 @@ ZentakAudioProcessor::ZentakAudioProcessor(MidiCntrStateOptions options)
     }
 
     controller.setHostNotifier(this);
+    controller.setStandaloneApp(loadedAsStandalone());
     // An LV2 host starts from the declared default of every parameter; the first message-thread
     // round tells it the values of the sound actually loaded.
     if (wrapperType == wrapperType_LV2)
@@ -80,10 +81,17 @@ bool ZentakAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) co
            layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void ZentakAudioProcessor::prepareToPlay(double, int)
+void ZentakAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
     setLatencySamples(0);
     controller.clearHostQueue();
+    preview.prepare(sampleRate, maximumBlockSize);
+    previewBuffer.setSize(2, juce::jmax(maximumBlockSize, 64));
+    for (int n = 0; n < voice::numShapes; ++n)
+    {
+        controller.waveBank().copyShape(n, shapeBytes.data());
+        preview.setWaveShape(n, shapeBytes.data());
+    }
 }
 
 void ZentakAudioProcessor::releaseResources()
@@ -95,13 +103,93 @@ void ZentakAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
 {
     const int numSamples = buffer.getNumSamples();
 
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear(ch, 0, numSamples);
+    playPreview(buffer, midi);
+
     for (const auto meta : midi)
         controller.handleHostMidi(meta.data, meta.numBytes);
     midi.clear();
     controller.drainHostQueue(midi, numSamples);
+}
 
-    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        buffer.clear(ch, 0, numSamples);
+void ZentakAudioProcessor::previewEvent(const std::uint8_t* data, int size)
+{
+    if (size < 2)
+        return;
+    const int type = data[0] & 0xF0, d1 = data[1] & 0x7f, d2 = size > 2 ? data[2] & 0x7f : 0;
+    switch (type)
+    {
+    case 0x90:
+        if (d2 > 0)
+            preview.noteOn(d1, d2);
+        else
+            preview.noteOff(d1);
+        return;
+    case 0x80:
+        preview.noteOff(d1);
+        return;
+    case 0xE0:
+        preview.setPitchBend((float)((d1 | (d2 << 7)) - 8192) / 8192.0f);
+        return;
+    case 0xD0:
+        preview.setController(voice::Controller::pressure, (float)d1 / 127.0f);
+        return;
+    case 0xB0:
+        if (d1 == 1)
+            preview.setController(voice::Controller::modWheel, (float)d2 / 127.0f);
+        else if (d1 == 2)
+            preview.setController(voice::Controller::breath, (float)d2 / 127.0f);
+        else if (d1 == 4)
+            preview.setController(voice::Controller::foot, (float)d2 / 127.0f);
+        else if (d1 == 120 || d1 == 123)
+            preview.allNotesOff();
+        return;
+    default:
+        return;
+    }
+}
+
+void ZentakAudioProcessor::playPreview(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& hostMidi)
+{
+    MidiCntrState::PreviewEvent event;
+    if (!controller.previewVoiceActive() || previewBuffer.getNumSamples() == 0)
+    {
+        // Off: the audio passes through untouched; what was queued for the voice is let go.
+        while (controller.takePreviewEvent(event))
+        {
+        }
+        if (previewPlaying)
+            preview.allNotesOff();
+        previewPlaying = false;
+        return;
+    }
+    previewPlaying = true;
+    // The program first: a note reads its key mode and transpose.
+    controller.hostBank().copyEdit(previewRecord.data());
+    preview.setProgram(previewRecord.data());
+    for (const auto meta : hostMidi)
+        previewEvent(meta.data, meta.numBytes);
+    while (controller.takePreviewEvent(event))
+    {
+        const std::uint8_t bytes[] = {event.status, event.data1, event.data2};
+        previewEvent(bytes, 3);
+    }
+    // Four wave shapes a block: an edited user shape reaches the voice within 32 blocks.
+    for (int k = 0; k < 4; ++k, nextShape = (nextShape + 1) % voice::numShapes)
+    {
+        controller.waveBank().copyShape(nextShape, shapeBytes.data());
+        preview.setWaveShape(nextShape, shapeBytes.data());
+    }
+    const int numSamples = buffer.getNumSamples(), outputs = getTotalNumOutputChannels();
+    for (int start = 0; start < numSamples;)
+    {
+        const int n = juce::jmin(numSamples - start, previewBuffer.getNumSamples());
+        preview.render(previewBuffer.getWritePointer(0), previewBuffer.getWritePointer(1), n);
+        for (int ch = 0; ch < juce::jmin(outputs, buffer.getNumChannels()); ++ch)
+            buffer.addFrom(ch, start, previewBuffer, juce::jmin(ch, 1), 0, n);
+        start += n;
+    }
 }
 
 juce::AudioProcessorEditor* ZentakAudioProcessor::createEditor()

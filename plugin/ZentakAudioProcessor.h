@@ -1,10 +1,12 @@
-// ZentakAudioProcessor: the object the host loads. It makes no sound; it is the shell around the
-// controller state and the bridge between that state and the host: host MIDI in, MIDI to the host,
-// 192 host parameters, 128 host programs and the chunks. processBlock and setParameter run on the
+// ZentakAudioProcessor: the object the host loads. Its audio passes through unchanged unless the preview
+// voice (an approximation, never the instrument) is on; it is the shell around the controller state and
+// the bridge between that state and the host: host MIDI in, MIDI to the host, 192 host parameters, 128
+// host programs and the chunks. processBlock and setParameter run on the
 // audio thread and neither allocate nor wait; the relays are emptied on the message thread.
 #pragma once
 
 #include "synthlink/MidiCntrState.h"
+#include "voice/PreviewVoice.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +21,7 @@ public:
     ~ZentakAudioProcessor() override;
 
     const juce::String getName() const override { return "Zentak VST"; }
-    void prepareToPlay(double sampleRate, int blockSize) override;
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
@@ -86,7 +88,18 @@ private:
     void hostGestureEnd(int index) override;
     void hostValuesReplaced() override;
 
+    /** The preview voice's share of a block: its events, the edit record, a few wave shapes, then its
+        sound added to the output (audio thread; nothing allocates). */
+    void playPreview(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& hostMidi);
+    void previewEvent(const std::uint8_t* data, int size);
+
     MidiCntrState controller;
+    voice::PreviewVoice preview;
+    juce::AudioBuffer<float> previewBuffer{2, 0};
+    std::array<std::uint8_t, 208> previewRecord{};
+    std::array<std::uint8_t, 256> shapeBytes{};
+    int nextShape = 0;
+    bool previewPlaying = false;
     // Set on the message thread while a value from the instrument is handed to the host: the byte is
     // in the edit record already and is not stored or sent again.
     std::atomic<bool> passingInstrumentValue{false};

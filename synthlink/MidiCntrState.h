@@ -23,6 +23,7 @@
 //   MidiCntrStateDesign.cpp    sound design: locks, randomize, mutate, morph and breeding
 //   MidiCntrStateWaves.cpp     the wave job: user wave shapes sent, received and read back
 //   MidiCntrStateLibrary.cpp   organising the banks as steps of the library's own history
+//   MidiCntrStatePreview.cpp   the preview voice's setting and event queue
 #pragma once
 
 #include "HandlerComp.h"
@@ -35,6 +36,7 @@
 #include "RequestBook.h"
 #include "SendReport.h"
 #include "SysexAssembler.h"
+#include "SettingsFiles.h"
 #include "WaveReport.h"
 #include "editing/EditHistory.h"
 #include "editing/SoundDesign.h"
@@ -428,6 +430,32 @@ public:
         outcome a notice; keptBanksFile() names the file. */
     void backUpInstrument();
 
+    // Preview voice ----------------------------------------------------------------------------------
+    /** A note, bend or controller for the preview voice: MIDI status and data bytes. */
+    struct PreviewEvent
+    {
+        std::uint8_t status = 0, data1 = 0, data2 = 0;
+    };
+    enum class PreviewMode
+    {
+        automatic, // on in the standalone app while the simulator is the chosen device
+        on,
+        off
+    };
+    PreviewMode previewMode() const { return (PreviewMode)previewModeValue.load(); }
+    /** Kept in the settings (message thread). */
+    void setPreviewMode(PreviewMode mode);
+    /** Whether the preview voice plays now (any thread, the audio thread included). */
+    bool previewVoiceActive() const;
+    /** Told by the processor: the standalone app, where "automatic" can mean on. */
+    void setStandaloneApp(bool standalone) { standaloneApp.store(standalone); }
+    /** The audio thread takes the next event for the voice (the on-screen keyboard's notes, the wheels,
+        an audition); false when none is waiting. */
+    bool takePreviewEvent(PreviewEvent& event) { return previewEvents.pop(event); }
+    /** The bank browser auditions a chosen program with a short note (kept in the settings). */
+    bool auditionOn() const { return settingFlagOn(settingsfiles::auditionField); }
+    void setAuditionOn(bool on);
+
     // Banks ---------------------------------------------------------------------------------------
     Bank_Program& hostBank() { return *hostProgramBank; }
     Bank_Program* programBank(int b) { return b >= 0 && b < 4 ? programBanks[(size_t)b].get() : nullptr; }
@@ -535,6 +563,13 @@ private:
     void forgetPersistedNotices(const juce::StringArray& shown);
     void sendPendingRecall();
     bool settingFlag(int field) const;
+    /** True only for "on" (a flag that is off unless turned on). */
+    bool settingFlagOn(int field) const;
+    void pushPreview(std::uint8_t status, int data1, int data2);
+    void loadPreviewMode();
+    std::atomic<int> previewModeValue{0};
+    std::atomic<bool> standaloneApp{false};
+    LockFreeQueue<PreviewEvent> previewEvents{512};
     int relativeNow() const { return (int)(clock() - clockBase); }
 
     juce::File folder;

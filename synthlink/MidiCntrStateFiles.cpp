@@ -27,6 +27,7 @@ void MidiCntrState::loadSettings()
     else
         settings = sf::parseFields(file.loadFileAsString());
     loadLocks();
+    loadPreviewMode();
 }
 
 void MidiCntrState::saveSettings()

@@ -135,21 +135,29 @@ void MidiCntrState::sendNoteOn(int channel, int note, int velocity)
     if (note >= 128 || channel > 16)
         return;
     portsControl->sendNoteOn(channel, note, velocity);
+    pushPreview(0x90, note, velocity);
 }
 
 void MidiCntrState::sendNoteOff(int channel, int note)
 {
     portsControl->sendNoteOff(channel, note);
+    if (note >= 0 && note < 128)
+        pushPreview(0x80, note, 0);
 }
 
 void MidiCntrState::sendInstrumentPitchWheel(int channel, int value)
 {
     portsControl->sendPitchWheelMessage(channel, juce::jlimit(0, 16383, value));
+    const int v = juce::jlimit(0, 16383, value);
+    pushPreview(0xE0, v & 0x7f, v >> 7);
 }
 
 void MidiCntrState::sendInstrumentController(int channel, int controller, int value)
 {
     if (controller >= 0 && controller < 128)
+    {
         portsControl->sendController(channel, controller, value & 0x7f);
+        pushPreview(0xB0, controller, value);
+    }
 }
 } // namespace zentak

@@ -30,6 +30,11 @@ constexpr int verifyField = 45;
 /** Parameters locked against the sound-design tools: 48 hex digits, parameter 0 in the lowest bit of
     the last digit; anything else locks nothing. */
 constexpr int locksField = 46;
+/** "Preview Voice": "on", "off", anything else automatic (on in the standalone app while the simulator
+    is the chosen device, off otherwise). */
+constexpr int previewField = 47;
+/** The bank browser plays a short note when a program is chosen: "on" turns it on. */
+constexpr int auditionField = 48;
 /** The gap the instrument is given to store each program (see MidiCntrStateSendJob.cpp). */
 constexpr int defaultTransmitGapMs = 100;
 

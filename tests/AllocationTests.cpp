@@ -169,3 +169,38 @@ TEST(AudioThread, AProgramChangeWhileTheHostDialogIsOpenAllocatesNothing)
               window.codes.end());
     EXPECT_EQ(processor.state().takeEditorCommands(), std::vector<juce::uint8>{180});
 }
+
+TEST(AudioThread, ThePreviewVoicePlaysWithoutAllocating)
+{
+    TempFolder temp;
+    ZentakAudioProcessor processor(
+        MidiCntrStateOptions{temp.folder, {}, std::make_shared<RecordingDevices>()});
+    processor.state().setPreviewMode(MidiCntrState::PreviewMode::on);
+    processor.state().hostBank().setEdit(processor.state().programBank(0)->getSlot(0)); // a factory sound
+    processor.prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> audio(2, 1024); // larger than the block prepared for: played in parts
+    juce::MidiBuffer midi;
+    midi.ensureSize(4096);
+    float peak = 0.0f;
+    EXPECT_EQ(allocationsOnAnotherThread(
+                  [&]
+                  {
+                      for (int block = 0; block < 40; ++block)
+                      {
+                          audio.clear();
+                          midi.clear();
+                          if (block == 0)
+                              midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 0);
+                          if (block == 5)
+                          {
+                              midi.addEvent(juce::MidiMessage::pitchWheel(1, 12000), 0);
+                              midi.addEvent(juce::MidiMessage::controllerEvent(1, 1, 90), 1);
+                              midi.addEvent(juce::MidiMessage::channelPressureChange(1, 70), 2);
+                          }
+                          processor.processBlock(audio, midi);
+                          peak = std::max(peak, audio.getMagnitude(0, 0, audio.getNumSamples()));
+                      }
+                  }),
+              0);
+    EXPECT_GT(peak, 0.01f) << "the host's note plays";
+}

@@ -218,7 +218,7 @@ TEST_F(LibraryWindow, MenusHaveTheirItemsAndIds)
     const auto midi = window->buildBankMidiMenu();
     EXPECT_EQ(texts(midi).joinIntoString("|"),
               "Receive Program Bank  >|Receive All Banks|-|Transmit Program Bank  >|"
-              "Transmit All Banks|-|Verify After Transmit");
+              "Transmit All Banks|-|Verify After Transmit|Audition Chosen Programs");
     EXPECT_EQ(itemId(midi, {"Receive Program Bank ", "Bank A"}), 1);
     EXPECT_EQ(itemId(midi, {"Receive Program Bank ", "Bank D"}), 4);
     EXPECT_EQ(itemId(midi, {"Transmit Program Bank ", "Bank C"}), 102);

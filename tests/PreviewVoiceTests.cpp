@@ -2,7 +2,10 @@
 // low-pass filter's -3 dB point against the voice's curve, its slopes and resonance, envelope times,
 // delay taps; and every factory program rendered at middle C: finite, within full scale, and silent
 // only when the program silences itself.
+#include "TestSupport.h"
 #include "library/FactorySets.h"
+#include "plugin/ZentakAudioProcessor.h"
+#include "synthlink/SystemMidiDevices.h"
 #include "sounddata/ParDes.h"
 #include "sounddata/ParamCatalogue.h"
 #include "voice/PreviewVoice.h"
@@ -283,4 +286,58 @@ TEST(PreviewVoice, EveryFactoryProgramPlaysFiniteWithinFullScaleAndIsSilentOnlyF
     EXPECT_EQ(played, 1536);
     std::cout << "Factory programs silent at middle C: " << silent << " of " << played << " ("
               << why.joinIntoString("; ") << ")" << std::endl;
+}
+
+TEST(PreviewLink, TheVoiceIsOffInAPlugInAndPlaysTheKeysAndTheEditRecordWhenOn)
+{
+    zentak::test::TempFolder temp;
+    auto devices = std::make_shared<SystemMidiDevices>(false);
+    ZentakAudioProcessor processor(MidiCntrStateOptions{temp.folder, {}, devices, false});
+    auto& state = processor.state();
+    state.selectOutputPort(1); // the simulator
+    state.hostBank().setEdit(state.programBank(0)->getSlot(0)); // a factory sound
+    processor.prepareToPlay(rate, 512);
+    juce::AudioBuffer<float> audio(2, 512);
+    juce::MidiBuffer midi;
+    const auto play = [&](int blocks, float input)
+    {
+        float peak = 0.0f, drift = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill(audio.getWritePointer(ch), input, 512);
+            processor.processBlock(audio, midi);
+            midi.clear();
+            for (int i = 0; i < 512; ++i)
+            {
+                peak = std::max(peak, std::abs(audio.getSample(0, i) - input));
+                drift = std::max(drift, std::abs(audio.getSample(1, i) - input));
+            }
+        }
+        return std::max(peak, drift);
+    };
+
+    // A plug-in: off until turned on; the audio passes through exactly.
+    EXPECT_EQ(state.previewMode(), MidiCntrState::PreviewMode::automatic);
+    EXPECT_FALSE(state.previewVoiceActive());
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 0);
+    EXPECT_EQ(play(20, 0.25f), 0.0f);
+
+    // The standalone app with the simulator chosen: on by itself.
+    state.setStandaloneApp(true);
+    EXPECT_TRUE(state.previewVoiceActive());
+    state.setStandaloneApp(false);
+
+    // On: the on-screen keyboard's note (through the state) plays the edit record.
+    state.setPreviewMode(MidiCntrState::PreviewMode::on);
+    state.sendNoteOn(1, 64, 100);
+    const float sounding = play(20, 0.0f);
+    EXPECT_GT(sounding, 0.01f);
+    // A quieter program (output volume 10) is heard at once, through the edit record.
+    state.hostBank().setEditByte(31, 10);
+    play(4, 0.0f);
+    EXPECT_LT(play(10, 0.0f), sounding * 0.5f);
+    // Off again: silence from the voice at once, the input passes through.
+    state.setPreviewMode(MidiCntrState::PreviewMode::off);
+    EXPECT_EQ(play(4, 0.5f), 0.0f);
 }

@@ -269,6 +269,15 @@ void PreviewVoice::setWaveShapes(const WaveShapes& s)
     shapes = s;
 }
 
+void PreviewVoice::setWaveShape(int n, const std::uint8_t* bytes256)
+{
+    if (n < 0 || n >= numShapes)
+        return;
+    const auto shape = waveshapes::fromBytes(bytes256);
+    for (size_t k = 0; k < (size_t)shapeLength; ++k)
+        shapes[(size_t)n][k] = (float)shape[k] / 32768.0f;
+}
+
 void PreviewVoice::setProgram(const std::uint8_t* params192)
 {
     std::copy(params192, params192 + 192, target.begin());

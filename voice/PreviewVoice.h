@@ -42,6 +42,8 @@ public:
     void prepare(double sampleRate, int maximumBlockSize);
     /** The 128 wave shapes oscillators 3 and 4 play (samples -1..1). */
     void setWaveShapes(const WaveShapes& shapes);
+    /** Shape n (0..127) from its 256-byte record (the wave bank's layout); allocates nothing. */
+    void setWaveShape(int n, const std::uint8_t* bytes256);
     /** The program's 192 parameter bytes: taken at the next sample, with every continuous value glided
         over a few milliseconds so a turned knob or a new program does not click. */
     void setProgram(const std::uint8_t* params192);

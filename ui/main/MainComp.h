@@ -157,8 +157,10 @@ public:
     void bankMidiMenuChosen(int id);
     void presetsMenuChosen(int id);
     void bankContextMenuChosen(int id, int bank, int slot);
-    /** A choice (event 91) of slot s of bank b in the browser's list. */
+    /** A choice (event 91) of slot s of bank b in the browser's list (auditioned when that is on). */
     void bankSlotChosen(int bank, int slot);
+    /** A short note that lets the user hear the program just chosen. */
+    void auditionNote();
     /** A command code the browser reported. */
     void bankBrowserCommand(int code);
 

@@ -180,6 +180,23 @@ void MainComp::bankSlotChosen(int bank, int slot)
                                      " loaded");
     else
         controller->selectProgram(bank, slot, true, true);
+    if (controller->auditionOn())
+        auditionNote();
+}
+
+void MainComp::auditionNote()
+{
+    // A short middle C on the program's channel: the instrument and the preview voice play it.
+    const int channel = juce::jlimit(1, 16, controller->instrumentChannel.load());
+    controller->sendNoteOff(channel, 60); // a note still sounding from the last audition ends first
+    controller->sendNoteOn(channel, 60, 100);
+    std::weak_ptr<bool> weak = alive;
+    juce::Timer::callAfterDelay(600,
+                                [this, weak, channel]
+                                {
+                                    if (!weak.expired())
+                                        controller->sendNoteOff(channel, 60);
+                                });
 }
 
 void MainComp::bankBrowserCommand(int code)
@@ -278,6 +295,7 @@ juce::PopupMenu MainComp::buildBankMidiMenu() const
     m.addItem(300, "Transmit All Banks");
     m.addSeparator();
     m.addItem(400, "Verify After Transmit", true, controller->verifyTransmit());
+    m.addItem(401, "Audition Chosen Programs", true, controller->auditionOn());
     return m;
 }
 
@@ -570,6 +588,8 @@ void MainComp::bankMidiMenuChosen(int id)
         askTransmit(107, 0);
     else if (id == 400)
         controller->setVerifyTransmit(!controller->verifyTransmit());
+    else if (id == 401)
+        controller->setAuditionOn(!controller->auditionOn());
 }
 
 void MainComp::presetsMenuChosen(int id)

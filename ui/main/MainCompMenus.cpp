@@ -41,6 +41,10 @@ juce::PopupMenu MainComp::buildEditMenu() const
     m.addSeparator();
     m.addItem(9, juce::String::fromUTF8("Sound Design\u2026"), true, soundDesign != nullptr);
     m.addItem(10, juce::String::fromUTF8("Wave Shapes\u2026"), true, wavePage != nullptr);
+    m.addSeparator();
+    // Named for what it is wherever it appears.
+    m.addItem(11, juce::String::fromUTF8("Preview Voice (an approximation, not the instrument)"), true,
+              controller->previewVoiceActive());
     return m;
 }
 
@@ -150,6 +154,15 @@ void MainComp::editMenuChosen(int id)
         toggleSoundDesign();
     else if (id == 10)
         toggleWavePage();
+    else if (id == 11)
+    {
+        const bool on = !controller->previewVoiceActive();
+        controller->setPreviewMode(on ? MidiCntrState::PreviewMode::on : MidiCntrState::PreviewMode::off);
+        controller->addNotice(
+            on ? juce::String::fromUTF8("Preview voice on: the keys and the host's notes play an "
+                                        "approximation of the program, not the instrument.")
+               : juce::String("Preview voice off: the audio passes through unchanged."));
+    }
 }
 
 void MainComp::sendMenuChosen(int id)
