@@ -566,6 +566,8 @@ private:
     /** True only for "on" (a flag that is off unless turned on). */
     bool settingFlagOn(int field) const;
     void pushPreview(std::uint8_t status, int data1, int data2);
+    void tellWhyPreviewIsSilent();
+    std::array<std::uint8_t, 192> silentProgramTold{}; // message thread
     void loadPreviewMode();
     std::atomic<int> previewModeValue{0};
     std::atomic<bool> standaloneApp{false};

@@ -136,6 +136,7 @@ void MidiCntrState::sendNoteOn(int channel, int note, int velocity)
         return;
     portsControl->sendNoteOn(channel, note, velocity);
     pushPreview(0x90, note, velocity);
+    tellWhyPreviewIsSilent();
 }
 
 void MidiCntrState::sendNoteOff(int channel, int note)

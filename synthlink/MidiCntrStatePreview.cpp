@@ -3,6 +3,9 @@
 // is filled on the message thread and emptied on the audio thread; nothing here allocates or locks.
 #include "MidiCntrState.h"
 
+#include "MessageThread.h"
+#include "voice/VoiceMapping.h"
+
 namespace zentak
 {
 namespace sf = settingsfiles;
@@ -47,6 +50,20 @@ bool MidiCntrState::settingFlagOn(int field) const
 void MidiCntrState::setAuditionOn(bool on)
 {
     settings.set(sf::auditionField, on ? "on" : "off");
+}
+
+void MidiCntrState::tellWhyPreviewIsSilent()
+{
+    // Once per program: a key that plays nothing is explained, not left to look like a fault.
+    if (!previewVoiceActive() || !onMessageThread())
+        return;
+    std::array<std::uint8_t, 208> record{};
+    hostProgramBank->copyEdit(record.data());
+    const juce::String why = voice::silenceReason(record.data());
+    if (why.isEmpty() || std::equal(record.begin(), record.begin() + 192, silentProgramTold.begin()))
+        return;
+    std::copy(record.begin(), record.begin() + 192, silentProgramTold.begin());
+    addNotice("The preview voice plays nothing for this program: " + why + ".");
 }
 
 void MidiCntrState::pushPreview(std::uint8_t status, int data1, int data2)

@@ -294,7 +294,7 @@ TEST(PreviewLink, TheVoiceIsOffInAPlugInAndPlaysTheKeysAndTheEditRecordWhenOn)
     auto devices = std::make_shared<SystemMidiDevices>(false);
     ZentakAudioProcessor processor(MidiCntrStateOptions{temp.folder, {}, devices, false});
     auto& state = processor.state();
-    state.selectOutputPort(1); // the simulator
+    state.selectOutputPort(1);                                  // the simulator
     state.hostBank().setEdit(state.programBank(0)->getSlot(0)); // a factory sound
     processor.prepareToPlay(rate, 512);
     juce::AudioBuffer<float> audio(2, 512);
@@ -337,6 +337,19 @@ TEST(PreviewLink, TheVoiceIsOffInAPlugInAndPlaysTheKeysAndTheEditRecordWhenOn)
     state.hostBank().setEditByte(31, 10);
     play(4, 0.0f);
     EXPECT_LT(play(10, 0.0f), sounding * 0.5f);
+    // A program the voice cannot sound says why, once.
+    state.takeNotices();
+    std::array<std::uint8_t, 208> initial{};
+    std::copy(params::initialProgram().begin(), params::initialProgram().end(), initial.begin());
+    state.hostBank().setEdit(initial.data(), initial.size());
+    state.sendNoteOn(1, 60, 100);
+    state.sendNoteOn(1, 62, 100);
+    const auto notices = state.takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0],
+              juce::String("The preview voice plays nothing for this program: its amplifier never "
+                           "opens (VCA Level and Amount 0)."));
+
     // Off again: silence from the voice at once, the input passes through.
     state.setPreviewMode(MidiCntrState::PreviewMode::off);
     EXPECT_EQ(play(4, 0.5f), 0.0f);

@@ -144,20 +144,6 @@ WaveShapes shapesFromBytes(const std::uint8_t* bytes, size_t size)
     return out;
 }
 
-const char* silenceReason(const std::uint8_t* p)
-{
-    if (p[keyTranspose] == 0)
-        return "it does not follow the keys (Key Off/Xpose: No MIDI)";
-    if (p[vcaLevel] == 0 && p[vcaEnvAmount] == 0)
-        return "its amplifier never opens (VCA Level and Amount 0)";
-    if (p[volumeParam] == 0)
-        return "its output volume is 0";
-    if (p[osc1Level] == 0 && p[osc1Level + 4] == 0 && p[osc1Level + 8] == 0 && p[osc1Level + 12] == 0 &&
-        p[noiseParam] == 0)
-        return "every oscillator and the noise are at level 0 (it plays the external input)";
-    return "";
-}
-
 // Envelopes and LFOs --------------------------------------------------------------------------------
 
 void PreviewVoice::Envelope::start(double delaySeconds)

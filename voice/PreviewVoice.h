@@ -8,6 +8,8 @@
 // run before playing or while the audio is stopped.
 #pragma once
 
+#include "VoiceMapping.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -20,9 +22,6 @@ using WaveShapes = std::array<std::array<float, shapeLength>, numShapes>;
 
 /** The wave shapes of 256-byte records (the wave bank's layout), n = size / 256 of them from shape 0. */
 WaveShapes shapesFromBytes(const std::uint8_t* bytes, size_t size);
-
-/** Why a program makes no sound whatever is played, or empty when it should sound. */
-const char* silenceReason(const std::uint8_t* params192);
 
 /** The controllers the program can route: mod wheel, pressure, breath, foot (0..1 each). */
 enum class Controller

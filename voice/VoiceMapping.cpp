@@ -5,6 +5,19 @@
 
 namespace zentak::voice
 {
+const char* silenceReason(const std::uint8_t* p)
+{
+    if (p[55] == 0) // Key Off/Xpose
+        return "it does not follow the keys (Key Off/Xpose: No MIDI)";
+    if (p[24] == 0 && p[25] == 0) // VCA Level, Amount
+        return "its amplifier never opens (VCA Level and Amount 0)";
+    if (p[31] == 0)
+        return "its output volume is 0";
+    if (p[3] == 0 && p[7] == 0 && p[11] == 0 && p[15] == 0 && p[60] == 0) // oscillator and noise levels
+        return "every oscillator and the noise are at level 0 (it plays the external input)";
+    return "";
+}
+
 double noteHz(double note)
 {
     return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);

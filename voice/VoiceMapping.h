@@ -1,10 +1,16 @@
 // VoiceMapping: how the preview voice reads the program's parameter values as physical quantities
 // (pitches, cut-off frequencies, times, rates), one function per curve, so the voice and its tests use
-// the same curves. Pure functions; any thread.
+// the same curves, and why a program is silent in it. Pure functions; any thread.
 #pragma once
+
+#include <cstdint>
 
 namespace zentak::voice
 {
+/** Why a program makes no sound in the voice whatever is played ("its amplifier never opens (VCA Level
+    and Amount 0)"), or an empty text when it should sound. */
+const char* silenceReason(const std::uint8_t* params192);
+
 /** The frequency of a MIDI note (69 = A4 = 440 Hz); fractional notes allowed. */
 double noteHz(double note);
 
