@@ -762,7 +762,7 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     const auto before = state().hostBank().getEdit();
     answer = 2;
     press(73);
-    ASSERT_EQ(shown.size(), 10u);
+    ASSERT_EQ(shown.size(), 11u);
     EXPECT_EQ(shown[1], juce::String("Paste"));
     EXPECT_EQ(state().hostBank().getEdit(), before);
 
@@ -854,7 +854,7 @@ TEST_F(WindowFixture, UndoAndRedoFromTheEditMenuAndTheKeysOutliveTheWindow)
 
     answer = 0;
     edit();
-    ASSERT_EQ(shown.size(), 10u);
+    ASSERT_EQ(shown.size(), 11u);
     EXPECT_TRUE(shown[2].startsWith("Undo AMP VCA Level ")) << shown[2];
     EXPECT_EQ(shown[3], juce::String("Redo (off)"));
 
