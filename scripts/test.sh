@@ -16,8 +16,11 @@ ctest --test-dir build/release --output-on-failure --timeout 300 | tee build/rel
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZENTAK_SANITIZE=ON -DZENTAK_PLUGIN_FORMATS=OFF -DZENTAK_TESTS=ON
 cmake --build build/asan --parallel "$jobs" --target zentak_tests
+# Rendering all 1,536 factory programs through the preview voice is a release-build measurement: at -O0
+# under the sanitizers it would take minutes, and the voice's other tests run here.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build/asan --output-on-failure --timeout 600 | tee build/asan/ctest.log
+    ctest --test-dir build/asan --output-on-failure --timeout 600 -E "^PreviewVoice\.EveryFactoryProgram" \
+    | tee build/asan/ctest.log
 
 # The tests where threads meet, again under the thread sanitizer: any report fails the run.
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAK_TSAN=ON -DZENTAK_PLUGIN_FORMATS=OFF \
