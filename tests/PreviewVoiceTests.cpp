@@ -354,3 +354,53 @@ TEST(PreviewLink, TheVoiceIsOffInAPlugInAndPlaysTheKeysAndTheEditRecordWhenOn)
     state.setPreviewMode(MidiCntrState::PreviewMode::off);
     EXPECT_EQ(play(4, 0.5f), 0.0f);
 }
+
+TEST(PreviewVoice, LfoRatesFollowTheirCurveAndGrowWithTheirValues)
+{
+    // LFO 1 as a square on the amplifier (destination 24): the sound opens and closes at its rate.
+    const auto measured = [](int value)
+    {
+        auto p = plainProgram();
+        p[3] = 100;
+        p[24] = 0;
+        p[25] = 0;
+        p[28] = 100;
+        p[40] = (std::uint8_t)value;
+        p[41] = 3;   // square
+        p[42] = 100; // full amount
+        p[43] = 24;  // VCA amount
+        PreviewVoice v;
+        v.prepare(rate, 512);
+        v.setProgram(p.data());
+        v.noteOn(60, 100);
+        const auto out = render(v, 4.0);
+        // Openings: the level rises from silence after at least 2 ms of it.
+        int openings = 0, silentFor = 0;
+        double first = -1.0, last = -1.0;
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            if (std::abs(out[i]) < 1e-4f)
+                ++silentFor;
+            else
+            {
+                if (silentFor > (int)(0.002 * rate))
+                {
+                    ++openings;
+                    last = (double)i / rate;
+                    if (first < 0.0)
+                        first = last;
+                }
+                silentFor = 0;
+            }
+        }
+        return openings > 1 ? (openings - 1) / (last - first) : 0.0;
+    };
+    double previous = 0.0;
+    for (int value : {60, 75, 90, 105})
+    {
+        const double hz = measured(value);
+        EXPECT_NEAR(hz, lfoHz(value, 120), 0.05 * lfoHz(value, 120)) << value;
+        EXPECT_GT(hz, previous) << value;
+        previous = hz;
+    }
+}
