@@ -47,7 +47,8 @@ std::array<std::uint8_t, 192> plainProgram()
     return p;
 }
 
-std::vector<float> render(PreviewVoice& v, double seconds)
+/** Both channels of the voice for the seconds given. */
+std::pair<std::vector<float>, std::vector<float>> renderStereo(PreviewVoice& v, double seconds)
 {
     std::vector<float> l((size_t)(seconds * rate)), r(l.size());
     for (size_t at = 0; at < l.size(); at += 512)
@@ -55,6 +56,15 @@ std::vector<float> render(PreviewVoice& v, double seconds)
         const int n = (int)std::min<size_t>(512, l.size() - at);
         v.render(l.data() + at, r.data() + at, n);
     }
+    return {l, r};
+}
+
+/** The voice's mid signal, (left + right) / 2: every source whatever its pan. */
+std::vector<float> render(PreviewVoice& v, double seconds)
+{
+    auto [l, r] = renderStereo(v, seconds);
+    for (size_t i = 0; i < l.size(); ++i)
+        l[i] = 0.5f * (l[i] + r[i]);
     return l;
 }
 
@@ -403,4 +413,38 @@ TEST(PreviewVoice, LfoRatesFollowTheirCurveAndGrowWithTheirValues)
         EXPECT_GT(hz, previous) << value;
         previous = hz;
     }
+}
+
+TEST(PreviewVoice, PanModesSpreadTheOscillatorsAndTheSplitDarkensOneSide)
+{
+    struct Case
+    {
+        int pan;
+        double leftShare; // of oscillator 1, which leans left
+    };
+    for (const auto& c : std::vector<Case>{{0, 1.0}, {1, 0.8}, {3, 0.5}, {6, 0.0}})
+    {
+        auto p = plainProgram();
+        p[3] = 100;
+        p[30] = (std::uint8_t)c.pan;
+        PreviewVoice v;
+        v.prepare(rate, 512);
+        v.setProgram(p.data());
+        v.noteOn(60, 100);
+        const auto [l, r] = renderStereo(v, 0.5);
+        const double left = rms(l, 0.2), right = rms(r, 0.2);
+        EXPECT_NEAR(left / (left + right), c.leftShare, 0.02) << "pan " << ParDes::valueText(30, c.pan);
+    }
+    // Noise through a split filter: the left channel's cut-off lies lower, so it carries less.
+    auto p = plainProgram();
+    p[60] = 100;
+    p[30] = 3;
+    p[16] = 90;
+    p[83] = 100;
+    PreviewVoice v;
+    v.prepare(rate, 512);
+    v.setProgram(p.data());
+    v.noteOn(60, 100);
+    const auto [l, r] = renderStereo(v, 0.5);
+    EXPECT_LT(rms(l, 0.1), 0.7 * rms(r, 0.1));
 }

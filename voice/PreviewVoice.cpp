@@ -25,6 +25,7 @@ enum
     vcaLevel = 24,
     vcaEnvAmount = 25,
     ampAttack = 26,
+    panMode = 30,
     volumeParam = 31,
     delay1Time = 35,
     delay1Amount = 36,
@@ -53,6 +54,7 @@ enum
     fm34Param = 77,
     rm34Param = 79,
     lpfPoles = 80,
+    lpfSplit = 83,
     lpfVelocity = 81,
     hpfFreq = 84,
     mod1Source = 85,
@@ -240,9 +242,13 @@ PreviewVoice::PreviewVoice()
 void PreviewVoice::prepare(double sampleRate, int maximumBlockSize)
 {
     rate = sampleRate > 0.0 ? sampleRate : 48000.0;
-    const juce::dsp::ProcessSpec spec{rate, (juce::uint32)std::max(maximumBlockSize, chunk), 1};
-    lowPass.prepare(spec);
-    lowPass.setMode(juce::dsp::LadderFilterMode::LPF24);
+    const juce::dsp::ProcessSpec mono{rate, (juce::uint32)std::max(maximumBlockSize, chunk), 1};
+    const juce::dsp::ProcessSpec spec{rate, mono.maximumBlockSize, 2};
+    for (auto& f : lowPass)
+    {
+        f.prepare(mono);
+        f.setMode(juce::dsp::LadderFilterMode::LPF24);
+    }
     highPass.prepare(spec);
     highPass.setType(juce::dsp::StateVariableTPTFilterType::highpass);
     delay.setMaximumDelayInSamples((int)(rate * 1.1) + 2);
@@ -338,10 +344,11 @@ void PreviewVoice::allNotesOff()
     filterEnv = {};
     ampEnv = {};
     env3 = {};
-    lowPass.reset();
+    for (auto& f : lowPass)
+        f.reset();
     highPass.reset();
     delay.reset();
-    lastDelayOut = 0.0;
+    lastDelayOut = {};
     quiet = 1.0;
 }
 
@@ -506,14 +513,24 @@ void PreviewVoice::controlTick(double dt)
         param(lpfFreq) +
         envAmount * filterEnv.level * 164.0 * (1.0 - param(lpfVelocity) / 100.0 * (1.0 - vel)) +
         param(lpfKeyAmount) / 100.0 * (key - 60) + (mod[20] + mod[64] + mod[65]) * 82.0;
-    lowPass.setMode(raw(lpfPoles) == 1 ? juce::dsp::LadderFilterMode::LPF24
-                                       : juce::dsp::LadderFilterMode::LPF12);
     // The curve gives the -3 dB point. The ladder (with its least resonance) is 3 dB down at 0.709 of
     // its cut-off frequency with 4 poles and at 1.074 with 2 (measured once, by a sweep).
     const double poleRatio = raw(lpfPoles) == 1 ? 0.709 : 1.074;
-    lowPass.setCutoffFrequencyHz((float)std::min(lowPassHz(cutoff) / poleRatio, rate * 0.45));
-    lowPass.setResonance((float)std::clamp(
-        param(lpfResonance) / 100.0 * 0.95 + (mod[22] + mod[66] + mod[67]) * 0.5, 0.0, 0.97));
+    // L/R split: the two channels' cut-offs up to two octaves apart.
+    const double split = std::clamp(param(lpfSplit) / 100.0 + mod[21], 0.0, 1.0) * 24.0;
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& f = lowPass[(size_t)c];
+        f.setMode(raw(lpfPoles) == 1 ? juce::dsp::LadderFilterMode::LPF24
+                                     : juce::dsp::LadderFilterMode::LPF12);
+        f.setCutoffFrequencyHz(
+            (float)std::min(lowPassHz(cutoff + (c == 0 ? -split : split) / 2.0) / poleRatio, rate * 0.45));
+        f.setResonance((float)std::clamp(
+            param(lpfResonance) / 100.0 * 0.95 + (mod[22] + mod[66] + mod[67]) * 0.5, 0.0, 0.97));
+    }
+    // Pan: oscillators 1 and 3 lean left, 2 and 4 right, as far as the mode says (MONO: centred).
+    static const double spreads[] = {1.0, 0.6, 0.3, 0.0, -0.3, -0.6, -1.0};
+    spread = std::clamp(spreads[std::clamp(raw(panMode), 0, 6)] + mod[25], -1.0, 1.0);
     const double hp = highPassHz(std::fmod(param(hpfFreq), 100.0) + mod[23] * 99.0);
     highPassOn = hp > 0.0;
     if (highPassOn)
@@ -546,7 +563,9 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
 {
     const juce::ScopedNoDenormals noDenormals;
     const double dt = 1.0 / rate;
-    std::array<float, chunk> pre{}, gain{};
+    std::array<std::array<float, chunk>, 2> pre{};
+    std::array<float, chunk> gain{};
+    float* out[2] = {left, right};
     for (int start = 0; start < numSamples; start += chunk)
     {
         const int n = std::min(chunk, numSamples - start);
@@ -561,7 +580,7 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
         {
             // Oscillators 1 and 2: the analogue shapes; 2 follows 1's cycle when synced.
             const double previous1 = phase[0];
-            double x = 0.0;
+            std::array<double, 2> analogueOut{};
             for (int o = 0; o < 2; ++o)
             {
                 auto& p = phase[(size_t)o];
@@ -570,7 +589,8 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
                     p -= 1.0;
                 if (o == 1 && sync && phase[0] < previous1)
                     p = phase[0] * increment[1] / std::max(increment[0], 1e-9);
-                x += analogue(p, increment[(size_t)o], (int)std::lround(width[(size_t)o])) * level[(size_t)o];
+                analogueOut[(size_t)o] =
+                    analogue(p, increment[(size_t)o], (int)std::lround(width[(size_t)o])) * level[(size_t)o];
             }
             // Oscillators 3 and 4: the wave shapes, with FM and ring modulation between them.
             phase[2] += increment[2] * (1.0 + fm43 * 4.0 * lastOsc4);
@@ -580,61 +600,73 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
             const double w3 = wave(shapes, raw(10), phase[2]), w4 = wave(shapes, raw(14), phase[3]);
             lastOsc3 = w3 * (1.0 - rm43 + rm43 * w4);
             lastOsc4 = w4 * (1.0 - rm34 + rm34 * w3);
-            x += lastOsc3 * level[2] + lastOsc4 * level[3];
-            x += noise() * noiseLevel;
-            x = x * 0.25 + lastDelayOut * feedback2;
-            pre[(size_t)i] = (float)x;
+            const double leftLeaning = analogueOut[0] + lastOsc3 * level[2];
+            const double rightLeaning = analogueOut[1] + lastOsc4 * level[3];
+            const double centre = noise() * noiseLevel;
+            for (int c = 0; c < 2; ++c)
+            {
+                const double s = c == 0 ? spread : -spread;
+                const double x = leftLeaning * (1.0 + s) + rightLeaning * (1.0 - s) + centre;
+                pre[(size_t)c][(size_t)i] = (float)(x * 0.25 + lastDelayOut[(size_t)c] * feedback2);
+            }
 
             filterEnv.next(dt, filterA, filterD, filterS, filterR, false);
             env3.next(dt, env3A, env3D, env3S, env3R, false);
             const double amp = ampEnv.next(dt, ampA, ampD, ampS, ampR, linearAmp);
             gain[(size_t)i] = (float)(std::clamp(vcaBase + vcaAmount * amp, 0.0, 1.0) * velocityGain);
         }
-        float* channels[] = {pre.data()};
-        juce::dsp::AudioBlock<float> block(channels, 1, (size_t)n);
-        lowPass.process(juce::dsp::ProcessContextReplacing<float>(block));
+        for (int c = 0; c < 2; ++c)
+        {
+            float* channels[] = {pre[(size_t)c].data()};
+            juce::dsp::AudioBlock<float> block(channels, 1, (size_t)n);
+            lowPass[(size_t)c].process(juce::dsp::ProcessContextReplacing<float>(block));
+        }
         for (int i = 0; i < n; ++i)
         {
-            double y = pre[(size_t)i];
-            if (highPassOn)
-                y = highPass.processSample(0, (float)y);
-            y *= gain[(size_t)i];
-            if (distortion > 0.0)
+            bool audible = false;
+            const bool hold = hack >= 1.0 && hackCount <= 0;
+            for (int c = 0; c < 2; ++c)
             {
-                const double drive = 1.0 + 20.0 * distortion;
-                y = std::tanh(y * drive) / std::tanh(drive) * 0.8;
-            }
-            // Three taps of one delay line; feedback 1 returns the first tap into the line.
-            double taps = 0.0;
-            double first = 0.0;
-            for (int t = 0; t < 3; ++t)
-            {
-                const double tap = delay.popSample(0, (float)tapSamples[(size_t)t], t == 2);
-                if (t == 0)
-                    first = tap;
-                taps += tap * tapAmount[(size_t)t];
-            }
-            delay.pushSample(0, (float)(y + first * feedback1));
-            lastDelayOut = taps;
-            y += taps;
-            // Output hack: the output holds each sample for 1 + amount samples (a lower sample rate).
-            if (hack >= 1.0)
-            {
-                if (hackCount <= 0)
+                double y = pre[(size_t)c][(size_t)i];
+                if (highPassOn)
+                    y = highPass.processSample(c, (float)y);
+                y *= gain[(size_t)i];
+                if (distortion > 0.0)
                 {
-                    hackHeld = y;
-                    hackCount = (int)hack + 1;
+                    const double drive = 1.0 + 20.0 * distortion;
+                    y = std::tanh(y * drive) / std::tanh(drive) * 0.8;
                 }
-                --hackCount;
-                y = hackHeld;
+                // Three taps of one delay line; feedback 1 returns the first tap into the line.
+                double taps = 0.0, first = 0.0;
+                for (int t = 0; t < 3; ++t)
+                {
+                    const double tap = delay.popSample(c, (float)tapSamples[(size_t)t], t == 2);
+                    if (t == 0)
+                        first = tap;
+                    taps += tap * tapAmount[(size_t)t];
+                }
+                delay.pushSample(c, (float)(y + first * feedback1));
+                lastDelayOut[(size_t)c] = taps;
+                y += taps;
+                // Output hack: the output holds each sample for 1 + amount samples (a lower rate).
+                if (hack >= 1.0)
+                {
+                    if (hold)
+                        hackHeld[(size_t)c] = y;
+                    y = hackHeld[(size_t)c];
+                }
+                y *= volume;
+                // A gentle limit keeps the preview within full scale.
+                y = std::abs(y) < 0.8 ? y
+                                      : std::copysign(0.8 + 0.2 * std::tanh((std::abs(y) - 0.8) / 0.2), y);
+                if (!std::isfinite(y))
+                    y = 0.0;
+                audible = audible || std::abs(y) > 1e-4;
+                out[c][start + i] = (float)y;
             }
-            y *= volume;
-            // A gentle limit keeps the preview within full scale.
-            y = std::abs(y) < 0.8 ? y : std::copysign(0.8 + 0.2 * std::tanh((std::abs(y) - 0.8) / 0.2), y);
-            if (!std::isfinite(y))
-                y = 0.0;
-            quiet = std::abs(y) > 1e-4 ? 0.0 : quiet + dt;
-            left[start + i] = right[start + i] = (float)y;
+            if (hack >= 1.0)
+                hackCount = hold ? (int)hack : hackCount - 1;
+            quiet = audible ? 0.0 : quiet + dt;
         }
     }
 }

@@ -2,7 +2,8 @@
 // the instrument: four oscillators (two analogue shapes with pulse width and sync, two playing the 128
 // wave shapes with FM and ring modulation), noise, the low-pass filter (2 or 4 poles) and high-pass,
 // three envelopes, four LFOs, the modulation slots and controller routings, the four sequencer tracks,
-// distortion, three delay taps, output hack and volume; monophonic with the key modes. It is an
+// distortion, three delay taps, output hack and volume, the pan modes and the filter's L/R split;
+// monophonic with the key modes. It is an
 // approximation, never the instrument: VOICE.md in this folder lists what is modelled. The audio thread
 // calls everything after prepare (nothing allocates, locks or waits there); prepare and setWaveShapes
 // run before playing or while the audio is stopped.
@@ -129,14 +130,14 @@ private:
     double ampA = 0, ampD = 0, ampS = 0, ampR = 0;
     double filterA = 0, filterD = 0, filterS = 0, filterR = 0, env3A = 0, env3D = 0, env3S = 0, env3R = 0;
 
-    juce::dsp::LadderFilter<float> lowPass;
+    std::array<juce::dsp::LadderFilter<float>, 2> lowPass; // left and right (the L/R split)
     juce::dsp::StateVariableTPTFilter<float> highPass;
     bool highPassOn = false;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delay{96000};
     std::array<double, 3> tapSamples{}, tapAmount{};
-    double feedback1 = 0, feedback2 = 0, lastDelayOut = 0;
+    double feedback1 = 0, feedback2 = 0, spread = 0;
+    std::array<double, 2> lastDelayOut{}, hackHeld{};
     double quiet = 0.0; // seconds the output has stayed below audibility
-    double hackHeld = 0.0;
     int hackCount = 0;
     static constexpr int chunk = 32;
 };
