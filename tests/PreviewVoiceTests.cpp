@@ -289,13 +289,14 @@ TEST(PreviewVoice, EveryFactoryProgramPlaysFiniteWithinFullScaleAndIsSilentOnlyF
                     ++silent;
                     const juce::String reason = silenceReason(p.data());
                     EXPECT_TRUE(reason.isNotEmpty()) << where << " is silent for no reason the voice knows";
-                    why.addIfNotAlreadyThere(reason);
+                    why.add(where + ": " + reason);
                 }
             }
     }
     EXPECT_EQ(played, 1536);
     std::cout << "Factory programs silent at middle C: " << silent << " of " << played << " ("
               << why.joinIntoString("; ") << ")" << std::endl;
+    EXPECT_LE(silent, 16) << "the voice should sound nearly every program";
 }
 
 TEST(PreviewLink, TheVoiceIsOffInAPlugInAndPlaysTheKeysAndTheEditRecordWhenOn)
@@ -447,4 +448,33 @@ TEST(PreviewVoice, PanModesSpreadTheOscillatorsAndTheSplitDarkensOneSide)
     v.noteOn(60, 100);
     const auto [l, r] = renderStereo(v, 0.5);
     EXPECT_LT(rms(l, 0.1), 0.7 * rms(r, 0.1));
+}
+
+TEST(PreviewVoice, TheFeedbackResonatorRingsAtItsPitch)
+{
+    // Noise through the resonator at the key plus 12 semitones: the sound repeats every period of it.
+    auto p = plainProgram();
+    p[60] = 100;
+    p[30] = 3;
+    p[32] = 36;  // 12 above the key
+    p[33] = 100; // level
+    PreviewVoice v;
+    v.prepare(rate, 512);
+    v.setProgram(p.data());
+    v.noteOn(60, 100);
+    const auto out = render(v, 1.0);
+    const auto correlation = [&out](double lag)
+    {
+        const size_t d = (size_t)std::lround(lag);
+        double xy = 0.0, xx = 0.0;
+        for (size_t i = (size_t)(0.2 * rate); i + d < out.size(); ++i)
+        {
+            xy += (double)out[i] * out[i + d];
+            xx += (double)out[i] * out[i];
+        }
+        return xx > 0.0 ? xy / xx : 0.0;
+    };
+    const double period = rate / noteHz(72.0);
+    EXPECT_GT(correlation(period), 0.5);
+    EXPECT_GT(correlation(period), correlation(period * 0.5) + 0.3);
 }

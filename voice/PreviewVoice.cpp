@@ -27,6 +27,8 @@ enum
     ampAttack = 26,
     panMode = 30,
     volumeParam = 31,
+    feedbackFreq = 32,
+    feedbackLevel = 33,
     delay1Time = 35,
     delay1Amount = 36,
     delayFeedback1 = 37,
@@ -49,9 +51,11 @@ enum
     keyMode = 71,
     osc3Glide = 72,
     fm43Param = 73,
+    shapeSeq3 = 74,
     rm43Param = 75,
     osc4Glide = 76,
     fm34Param = 77,
+    shapeSeq4 = 78,
     rm34Param = 79,
     lpfPoles = 80,
     lpfSplit = 83,
@@ -252,6 +256,8 @@ void PreviewVoice::prepare(double sampleRate, int maximumBlockSize)
     highPass.prepare(spec);
     highPass.setType(juce::dsp::StateVariableTPTFilterType::highpass);
     delay.setMaximumDelayInSamples((int)(rate * 1.1) + 2);
+    comb.setMaximumDelayInSamples((int)(rate / 15.0) + 2);
+    comb.prepare(spec);
     delay.prepare(spec);
     allNotesOff();
 }
@@ -348,6 +354,7 @@ void PreviewVoice::allNotesOff()
         f.reset();
     highPass.reset();
     delay.reset();
+    comb.reset();
     lastDelayOut = {};
     quiet = 1.0;
 }
@@ -556,6 +563,21 @@ void PreviewVoice::controlTick(double dt)
             std::clamp(param(tapLevel[t]) / 100.0 + mod[(size_t)(32 + t)] + mod[35], 0.0, 1.0);
     }
     feedback1 = std::clamp(param(delayFeedback1) / 100.0 * 0.95 + mod[36], 0.0, 0.95);
+    // Feedback: a resonator at the key's pitch plus Frequency - 24 semitones (two octaves either way).
+    const double combHz =
+        noteHz(key + param(feedbackFreq) - 24.0 + mod[26] * 24.0 + bendSemitones + (double)transpose);
+    combSamples = std::clamp(rate / std::max(combHz, 16.0), 2.0, rate / 16.0);
+    combAmount = std::clamp(param(feedbackLevel) / 100.0 + mod[27], 0.0, 1.0) * 0.95;
+    grunge = raw(feedbackLevel + 1) == 1;
+    // Shape sequence: a sequencer track's step chooses oscillator 3's (4's) wave shape.
+    for (int o = 0; o < 2; ++o)
+    {
+        const int track = raw(o == 0 ? shapeSeq3 : shapeSeq4);
+        waveShape[(size_t)o] =
+            track >= 1 && track <= 4
+                ? std::min(127, raw(firstStep + 16 * (track - 1) + seqStep[(size_t)track - 1]))
+                : raw(o == 0 ? 10 : 14);
+    }
     feedback2 = std::clamp(param(delayFeedback2) / 100.0 * 0.9 + mod[37], 0.0, 0.9);
 }
 
@@ -597,7 +619,7 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
             phase[3] += increment[3] * (1.0 + fm34 * 4.0 * lastOsc3);
             phase[2] -= std::floor(phase[2]);
             phase[3] -= std::floor(phase[3]);
-            const double w3 = wave(shapes, raw(10), phase[2]), w4 = wave(shapes, raw(14), phase[3]);
+            const double w3 = wave(shapes, waveShape[0], phase[2]), w4 = wave(shapes, waveShape[1], phase[3]);
             lastOsc3 = w3 * (1.0 - rm43 + rm43 * w4);
             lastOsc4 = w4 * (1.0 - rm34 + rm34 * w3);
             const double leftLeaning = analogueOut[0] + lastOsc3 * level[2];
@@ -606,8 +628,17 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
             for (int c = 0; c < 2; ++c)
             {
                 const double s = c == 0 ? spread : -spread;
-                const double x = leftLeaning * (1.0 + s) + rightLeaning * (1.0 - s) + centre;
-                pre[(size_t)c][(size_t)i] = (float)(x * 0.25 + lastDelayOut[(size_t)c] * feedback2);
+                double x = (leftLeaning * (1.0 + s) + rightLeaning * (1.0 - s) + centre) * 0.25 +
+                           lastDelayOut[(size_t)c] * feedback2;
+                if (combAmount > 0.0)
+                {
+                    // Grunge turns the resonator's return over and drives it.
+                    double back = comb.popSample(c, (float)combSamples);
+                    back = grunge ? -std::tanh(2.0 * back) : back;
+                    x += back * combAmount;
+                    comb.pushSample(c, (float)std::clamp(x, -4.0, 4.0));
+                }
+                pre[(size_t)c][(size_t)i] = (float)x;
             }
 
             filterEnv.next(dt, filterA, filterD, filterS, filterR, false);

@@ -136,6 +136,11 @@ private:
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delay{96000};
     std::array<double, 3> tapSamples{}, tapAmount{};
     double feedback1 = 0, feedback2 = 0, spread = 0;
+    // The feedback resonator: a comb tuned to a pitch, before the filter.
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> comb{4096};
+    double combSamples = 100, combAmount = 0;
+    bool grunge = false;
+    std::array<int, 2> waveShape{}; // oscillators 3 and 4: their shape, or the shape sequence's step
     std::array<double, 2> lastDelayOut{}, hackHeld{};
     double quiet = 0.0; // seconds the output has stayed below audibility
     int hackCount = 0;
