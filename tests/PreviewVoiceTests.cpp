@@ -47,6 +47,14 @@ std::array<std::uint8_t, 192> plainProgram()
     return p;
 }
 
+/** The voice prepared for the test's rate, on the program, with the key held. */
+void start(PreviewVoice& v, const std::array<std::uint8_t, 192>& program, int key)
+{
+    v.prepare(rate, 512);
+    v.setProgram(program.data());
+    v.noteOn(key, 100);
+}
+
 /** Both channels of the voice for the seconds given. */
 std::pair<std::vector<float>, std::vector<float>> renderStereo(PreviewVoice& v, double seconds)
 {
@@ -117,9 +125,7 @@ TEST(PreviewVoice, OscillatorsPlayTheNoteTheirTextsNameWithFineTuneAndTranspose)
         p[base + 3] = 100;
         p[55] = (std::uint8_t)c.transposeValue;
         PreviewVoice v;
-        v.prepare(rate, 512);
-        v.setProgram(p.data());
-        v.noteOn(c.key, 100);
+        start(v, p, c.key);
         const auto out = render(v, 1.0);
         const double expected = noteHz(oscillatorNote(c.key, c.frequency, c.fine, c.transposeValue - 37));
         const auto text = ParDes::valueText(base, c.frequency);
@@ -144,16 +150,12 @@ TEST(PreviewVoice, TheLowPassIsThreeDecibelsDownWhereItsCurveSaysAndFourPolesFal
         const int key = (int)std::floor(note);
         p[9] = (std::uint8_t)std::lround(50 + (note - key) * 100.0); // fine tune to the exact frequency
         PreviewVoice v;
-        v.prepare(rate, 512);
-        v.setProgram(p.data());
-        v.noteOn(key, 100);
+        start(v, p, key);
         const double filtered = rms(render(v, 0.5), 0.25);
         p[16] = 164;
         p[22] = 0;
         PreviewVoice open;
-        open.prepare(rate, 512);
-        open.setProgram(p.data());
-        open.noteOn(key, 100);
+        start(open, p, key);
         return 20.0 * std::log10(filtered / rms(render(open, 0.5), 0.25));
     };
     for (int value : {40, 70, 100})
@@ -182,9 +184,7 @@ TEST(PreviewVoice, EnvelopeTimesGrowWithTheirValuesReleaseFallsSilentAndDelayTap
         p[26] = (std::uint8_t)attack;
         p[28] = 100;
         PreviewVoice v;
-        v.prepare(rate, 512);
-        v.setProgram(p.data());
-        v.noteOn(60, 100);
+        start(v, p, 60);
         const auto out = render(v, envelopeSeconds(attack) * 2.0 + 0.1);
         float peak = 0.0f;
         for (float s : out)
@@ -211,9 +211,7 @@ TEST(PreviewVoice, EnvelopeTimesGrowWithTheirValuesReleaseFallsSilentAndDelayTap
     p[28] = 100;
     p[29] = 50;
     PreviewVoice v;
-    v.prepare(rate, 512);
-    v.setProgram(p.data());
-    v.noteOn(60, 100);
+    start(v, p, 60);
     render(v, 0.2);
     v.noteOff(60);
     const auto tail = render(v, envelopeSeconds(50) * 3.0 + 1.5);
@@ -232,9 +230,7 @@ TEST(PreviewVoice, EnvelopeTimesGrowWithTheirValuesReleaseFallsSilentAndDelayTap
     d[35] = 45;
     d[36] = 100;
     PreviewVoice echo;
-    echo.prepare(rate, 512);
-    echo.setProgram(d.data());
-    echo.noteOn(60, 100);
+    start(echo, d, 60);
     const auto out = render(echo, 0.6);
     double late = 0.0;
     size_t lateAt = 0;
@@ -381,9 +377,7 @@ TEST(PreviewVoice, LfoRatesFollowTheirCurveAndGrowWithTheirValues)
         p[42] = 100; // full amount
         p[43] = 24;  // VCA amount
         PreviewVoice v;
-        v.prepare(rate, 512);
-        v.setProgram(p.data());
-        v.noteOn(60, 100);
+        start(v, p, 60);
         const auto out = render(v, 4.0);
         // Openings: the level rises from silence after at least 2 ms of it.
         int openings = 0, silentFor = 0;
@@ -429,9 +423,7 @@ TEST(PreviewVoice, PanModesSpreadTheOscillatorsAndTheSplitDarkensOneSide)
         p[3] = 100;
         p[30] = (std::uint8_t)c.pan;
         PreviewVoice v;
-        v.prepare(rate, 512);
-        v.setProgram(p.data());
-        v.noteOn(60, 100);
+        start(v, p, 60);
         const auto [l, r] = renderStereo(v, 0.5);
         const double left = rms(l, 0.2), right = rms(r, 0.2);
         EXPECT_NEAR(left / (left + right), c.leftShare, 0.02) << "pan " << ParDes::valueText(30, c.pan);
@@ -443,9 +435,7 @@ TEST(PreviewVoice, PanModesSpreadTheOscillatorsAndTheSplitDarkensOneSide)
     p[16] = 90;
     p[83] = 100;
     PreviewVoice v;
-    v.prepare(rate, 512);
-    v.setProgram(p.data());
-    v.noteOn(60, 100);
+    start(v, p, 60);
     const auto [l, r] = renderStereo(v, 0.5);
     EXPECT_LT(rms(l, 0.1), 0.7 * rms(r, 0.1));
 }
@@ -459,9 +449,7 @@ TEST(PreviewVoice, TheFeedbackResonatorRingsAtItsPitch)
     p[32] = 36;  // 12 above the key
     p[33] = 100; // level
     PreviewVoice v;
-    v.prepare(rate, 512);
-    v.setProgram(p.data());
-    v.noteOn(60, 100);
+    start(v, p, 60);
     const auto out = render(v, 1.0);
     const auto correlation = [&out](double lag)
     {
