@@ -23,7 +23,7 @@ namespace
 constexpr double rate = 48000.0;
 
 /** A quiet starting point: the initial program with every oscillator, the noise, the modulation and
-    the delays off, the filter open, the amplifier held open (VCA Level 100). */
+    the delays off, the filter open, the amplifier held open (VCA Level 100), panned MONO. */
 std::array<std::uint8_t, 192> plainProgram()
 {
     std::array<std::uint8_t, 192> p{};
@@ -40,6 +40,7 @@ std::array<std::uint8_t, 192> plainProgram()
     p[25] = 0;
     p[31] = 100;
     p[55] = 37; // no transpose
+    p[30] = 3;  // MONO: every source in both channels alike
     p[89] = 0;  // velocity does not matter
     for (int glide : {64, 68, 72, 76})
         p[(size_t)glide] = 0;
@@ -169,7 +170,9 @@ TEST(PreviewVoice, TheLowPassIsThreeDecibelsDownWhereItsCurveSaysAndFourPolesFal
         }
     const double fc = lowPassHz(70);
     EXPECT_LT(gainAt(70, fc * 4.0, true, 0), gainAt(70, fc * 4.0, false, 0) - 6.0) << "4 poles fall faster";
-    EXPECT_GT(gainAt(70, fc * 1.5, true, 90), gainAt(70, fc * 1.5, true, 0) + 3.0) << "resonance peaks";
+    // Resonance peaks at the poles' own frequency (the 4-pole -3 dB point is 0.435 of it).
+    EXPECT_GT(gainAt(70, fc / 0.435, true, 90), gainAt(70, fc / 0.435, true, 0) + 12.0) << "resonance peaks";
+    EXPECT_GT(gainAt(70, fc / 0.435, true, 90), 0.0) << "above the pass band";
 }
 
 TEST(PreviewVoice, EnvelopeTimesGrowWithTheirValuesReleaseFallsSilentAndDelayTapsComeOnTime)
@@ -465,4 +468,25 @@ TEST(PreviewVoice, TheFeedbackResonatorRingsAtItsPitch)
     const double period = rate / noteHz(72.0);
     EXPECT_GT(correlation(period), 0.5);
     EXPECT_GT(correlation(period), correlation(period * 0.5) + 0.3);
+}
+
+TEST(PreviewVoice, AudioModulationSweepsTheFilterWithOscillatorOne)
+{
+    // Oscillator 1 at the key sweeps the cut-off of a closed filter: oscillator 3's sine an octave and
+    // a fifth up passes only while it is open, so its level rises with Audio Mod.
+    const auto level = [](int audioMod)
+    {
+        auto p = plainProgram();
+        p[1] = 50;
+        p[3] = 0; // oscillator 1 sweeps without being heard...
+        p[11] = 100;
+        p[8] = 24 + 19;
+        p[16] = 60;
+        p[30] = 3;
+        p[82] = (std::uint8_t)audioMod;
+        PreviewVoice v;
+        start(v, p, 48);
+        return rms(render(v, 0.5), 0.1);
+    };
+    EXPECT_GT(level(100), 1.5 * level(0));
 }

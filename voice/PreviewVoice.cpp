@@ -58,6 +58,7 @@ enum
     shapeSeq4 = 78,
     rm34Param = 79,
     lpfPoles = 80,
+    lpfAudioMod = 82,
     lpfSplit = 83,
     lpfVelocity = 81,
     hpfFreq = 84,
@@ -148,6 +149,32 @@ WaveShapes shapesFromBytes(const std::uint8_t* bytes, size_t size)
             out[n][k] = (float)shape[k] / 32768.0f;
     }
     return out;
+}
+
+// The low-pass ladder -------------------------------------------------------------------------------
+
+double PreviewVoice::Ladder::process(double x, double g, double k, bool four)
+{
+    // Each stage y = G x + S with G = g / (1 + g) and S = state / (1 + g); the feedback loop is solved
+    // for its output first, so the filter has no delay inside the loop.
+    const double G = g / (1.0 + g);
+    const int stages = four ? 4 : 2;
+    double sum = 0.0, gain = 1.0;
+    for (int i = stages - 1; i >= 0; --i)
+    {
+        sum += gain * state[(size_t)i] / (1.0 + g);
+        gain *= G;
+    }
+    const double out = (gain * x + sum) / (1.0 + k * gain);
+    double u = 3.0 * std::tanh((x - k * out) / 3.0); // a soft edge keeps high resonance from running away
+    for (int i = 0; i < stages; ++i)
+    {
+        const double v = (u - state[(size_t)i]) * G;
+        const double y = v + state[(size_t)i];
+        state[(size_t)i] = y + v;
+        u = y;
+    }
+    return u;
 }
 
 // Envelopes and LFOs --------------------------------------------------------------------------------
@@ -246,13 +273,7 @@ PreviewVoice::PreviewVoice()
 void PreviewVoice::prepare(double sampleRate, int maximumBlockSize)
 {
     rate = sampleRate > 0.0 ? sampleRate : 48000.0;
-    const juce::dsp::ProcessSpec mono{rate, (juce::uint32)std::max(maximumBlockSize, chunk), 1};
-    const juce::dsp::ProcessSpec spec{rate, mono.maximumBlockSize, 2};
-    for (auto& f : lowPass)
-    {
-        f.prepare(mono);
-        f.setMode(juce::dsp::LadderFilterMode::LPF24);
-    }
+    const juce::dsp::ProcessSpec spec{rate, (juce::uint32)std::max(maximumBlockSize, chunk), 2};
     highPass.prepare(spec);
     highPass.setType(juce::dsp::StateVariableTPTFilterType::highpass);
     delay.setMaximumDelayInSamples((int)(rate * 1.1) + 2);
@@ -520,21 +541,14 @@ void PreviewVoice::controlTick(double dt)
         param(lpfFreq) +
         envAmount * filterEnv.level * 164.0 * (1.0 - param(lpfVelocity) / 100.0 * (1.0 - vel)) +
         param(lpfKeyAmount) / 100.0 * (key - 60) + (mod[20] + mod[64] + mod[65]) * 82.0;
-    // The curve gives the -3 dB point. The ladder (with its least resonance) is 3 dB down at 0.709 of
-    // its cut-off frequency with 4 poles and at 1.074 with 2 (measured once, by a sweep).
-    const double poleRatio = raw(lpfPoles) == 1 ? 0.709 : 1.074;
     // L/R split: the two channels' cut-offs up to two octaves apart.
     const double split = std::clamp(param(lpfSplit) / 100.0 + mod[21], 0.0, 1.0) * 24.0;
     for (int c = 0; c < 2; ++c)
-    {
-        auto& f = lowPass[(size_t)c];
-        f.setMode(raw(lpfPoles) == 1 ? juce::dsp::LadderFilterMode::LPF24
-                                     : juce::dsp::LadderFilterMode::LPF12);
-        f.setCutoffFrequencyHz(
-            (float)std::min(lowPassHz(cutoff + (c == 0 ? -split : split) / 2.0) / poleRatio, rate * 0.45));
-        f.setResonance((float)std::clamp(
-            param(lpfResonance) / 100.0 * 0.95 + (mod[22] + mod[66] + mod[67]) * 0.5, 0.0, 0.97));
-    }
+        cutoffSteps[(size_t)c] = cutoff + (c == 0 ? -split : split) / 2.0;
+    fourPoles = raw(lpfPoles) == 1;
+    resonanceK =
+        std::clamp(param(lpfResonance) / 100.0 + (mod[22] + mod[66] + mod[67]) * 0.5, 0.0, 1.0) * 3.9;
+    audioMod = std::clamp(param(lpfAudioMod) / 100.0, 0.0, 1.0);
     // Pan: oscillators 1 and 3 lean left, 2 and 4 right, as far as the mode says (MONO: centred).
     static const double spreads[] = {1.0, 0.6, 0.3, 0.0, -0.3, -0.6, -1.0};
     spread = std::clamp(spreads[std::clamp(raw(panMode), 0, 6)] + mod[25], -1.0, 1.0);
@@ -586,7 +600,7 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
     const juce::ScopedNoDenormals noDenormals;
     const double dt = 1.0 / rate;
     std::array<std::array<float, chunk>, 2> pre{};
-    std::array<float, chunk> gain{};
+    std::array<float, chunk> gain{}, osc1Out{};
     float* out[2] = {left, right};
     for (int start = 0; start < numSamples; start += chunk)
     {
@@ -611,8 +625,10 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
                     p -= 1.0;
                 if (o == 1 && sync && phase[0] < previous1)
                     p = phase[0] * increment[1] / std::max(increment[0], 1e-9);
-                analogueOut[(size_t)o] =
-                    analogue(p, increment[(size_t)o], (int)std::lround(width[(size_t)o])) * level[(size_t)o];
+                const double shape = analogue(p, increment[(size_t)o], (int)std::lround(width[(size_t)o]));
+                if (o == 0)
+                    osc1Out[(size_t)i] = (float)shape; // audio modulation takes it whatever its level
+                analogueOut[(size_t)o] = shape * level[(size_t)o];
             }
             // Oscillators 3 and 4: the wave shapes, with FM and ring modulation between them.
             phase[2] += increment[2] * (1.0 + fm43 * 4.0 * lastOsc4);
@@ -646,11 +662,24 @@ void PreviewVoice::render(float* left, float* right, int numSamples)
             const double amp = ampEnv.next(dt, ampA, ampD, ampS, ampR, linearAmp);
             gain[(size_t)i] = (float)(std::clamp(vcaBase + vcaAmount * amp, 0.0, 1.0) * velocityGain);
         }
+        // The low-pass, its cut-off swept by oscillator 1 at audio rate when Audio Mod is up. The curve
+        // gives the -3 dB point: equal poles are 3 dB down at 0.435 (4) or 0.644 (2) of their frequency.
+        const double poleRatio = fourPoles ? 0.43492 : 0.64359;
         for (int c = 0; c < 2; ++c)
         {
-            float* channels[] = {pre[(size_t)c].data()};
-            juce::dsp::AudioBlock<float> block(channels, 1, (size_t)n);
-            lowPass[(size_t)c].process(juce::dsp::ProcessContextReplacing<float>(block));
+            const auto gAt = [this, poleRatio](double steps)
+            {
+                return std::tan(juce::MathConstants<double>::pi *
+                                std::min(lowPassHz(steps) / poleRatio, rate * 0.45) / rate);
+            };
+            const double g = gAt(cutoffSteps[(size_t)c]);
+            for (int i = 0; i < n; ++i)
+            {
+                const double gi =
+                    audioMod > 0.0 ? gAt(cutoffSteps[(size_t)c] + audioMod * 36.0 * osc1Out[(size_t)i]) : g;
+                pre[(size_t)c][(size_t)i] =
+                    (float)lowPass[(size_t)c].process(pre[(size_t)c][(size_t)i], gi, resonanceK, fourPoles);
+            }
         }
         for (int i = 0; i < n; ++i)
         {

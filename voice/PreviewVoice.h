@@ -2,7 +2,8 @@
 // the instrument: four oscillators (two analogue shapes with pulse width and sync, two playing the 128
 // wave shapes with FM and ring modulation), noise, the low-pass filter (2 or 4 poles) and high-pass,
 // three envelopes, four LFOs, the modulation slots and controller routings, the four sequencer tracks,
-// distortion, three delay taps, output hack and volume, the pan modes and the filter's L/R split;
+// distortion, three delay taps, output hack and volume, the pan modes, the filter's L/R split and
+// audio modulation;
 // monophonic with the key modes. It is an
 // approximation, never the instrument: VOICE.md in this folder lists what is modelled. The audio thread
 // calls everything after prepare (nothing allocates, locks or waits there); prepare and setWaveShapes
@@ -130,7 +131,19 @@ private:
     double ampA = 0, ampD = 0, ampS = 0, ampR = 0;
     double filterA = 0, filterD = 0, filterS = 0, filterR = 0, env3A = 0, env3D = 0, env3S = 0, env3R = 0;
 
-    std::array<juce::dsp::LadderFilter<float>, 2> lowPass; // left and right (the L/R split)
+    /** The low-pass: four trapezoidal one-pole stages with feedback around them (the output of the
+        second stage for 2 poles), the cut-off settable every sample so oscillator 1 can sweep it. */
+    struct Ladder
+    {
+        std::array<double, 4> state{};
+        void reset() { state = {}; }
+        /** One sample; g = tan(pi fc / fs), k the feedback (0 none, 4 at the edge of oscillation). */
+        double process(double x, double g, double k, bool fourPoles);
+    };
+    std::array<Ladder, 2> lowPass;       // left and right (the L/R split)
+    std::array<double, 2> cutoffSteps{}; // this tick's cut-off of each side, in Frequency steps
+    double resonanceK = 0.0, audioMod = 0.0;
+    bool fourPoles = true;
     juce::dsp::StateVariableTPTFilter<float> highPass;
     bool highPassOn = false;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delay{96000};
