@@ -38,9 +38,9 @@ struct Step
     juce::String label; // "Move A:003 to B:010", "Sort Bank C by Name", …
     std::vector<SlotChange> changes;
     /** Whole data images before and after, when the step also replaces the user wave shapes and combos
-        (a library loaded or restored); empty otherwise. */
+        (a library loaded or restored, and only when the library differs); empty otherwise. */
     juce::MemoryBlock imageBefore, imageAfter;
-    bool isEmpty() const { return changes.empty() && imageBefore == imageAfter; }
+    bool isEmpty() const { return changes.empty() && imageAfter.isEmpty(); }
 };
 
 /** The selected programs go to the slots from `to` on, in the order given (cut off at slot 128); the
