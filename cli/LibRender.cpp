@@ -3,6 +3,7 @@
 // The voice is an approximation of the instrument, never the instrument.
 #include "LibCommands.h"
 
+#include "library/DataImage.h"
 #include "library/FactorySets.h"
 #include "voice/PreviewVoice.h"
 
@@ -80,7 +81,8 @@ voice::WaveShapes factoryShapes()
     // The fixed shapes, and the user shapes of the first factory set.
     juce::MemoryBlock all(factory::fixedShapes(), factory::fixedShapesSize());
     const auto image = factory::image(1);
-    all.append(static_cast<const std::uint8_t*>(image.getData()) + 98304, 8192);
+    all.append(static_cast<const std::uint8_t*>(image.getData()) + image::userShapesOffset,
+               image::userShapesSize);
     return voice::shapesFromBytes(static_cast<const std::uint8_t*>(all.getData()), all.getSize());
 }
 } // namespace

@@ -13,12 +13,6 @@ namespace zentak::importplan
 {
 namespace
 {
-juce::String placeText(int bank, int slot)
-{
-    return juce::String::charToString((juce::juce_wchar)('A' + bank)) + ":" +
-           juce::String(slot + 1).paddedLeft('0', 3);
-}
-
 /** The sound of every non-free slot of banks A-D, to its first place and name. */
 std::map<std::string, juce::String> soundsOf(const libraryhistory::Banks& banks)
 {
@@ -32,7 +26,8 @@ std::map<std::string, juce::String> soundsOf(const libraryhistory::Banks& banks)
                 if (librarian::isFree(r.data()))
                     continue;
                 sounds.emplace(std::string(reinterpret_cast<const char*>(r.data()), 192),
-                               placeText(b, s) + " " + banks[(size_t)b]->slotName(s).trim());
+                               libraryhistory::placeText({b, s}) + " " +
+                                   banks[(size_t)b]->slotName(s).trim());
             }
     return sounds;
 }
@@ -62,7 +57,7 @@ void add(Found& found, const programimport::ImportResult& result, const juce::St
         c.name = p.name.trim();
         c.category = c.record[(size_t)params::categoryIndex];
         c.source = fileName + ", " +
-                   (p.bank >= 0 && p.slot >= 0 ? placeText(p.bank, p.slot)
+                   (p.bank >= 0 && p.slot >= 0 ? libraryhistory::placeText({p.bank, p.slot})
                     : p.messageIndex >= 0      ? "message " + juce::String(p.messageIndex + 1)
                                                : juce::String("edit buffer"));
         c.warnings = p.warnings;

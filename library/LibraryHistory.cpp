@@ -27,12 +27,6 @@ bool valid(const Banks& banks, Place p)
     return p.bank >= 0 && p.bank < 4 && p.slot >= 0 && p.slot < 128 && banks[(size_t)p.bank] != nullptr;
 }
 
-juce::String placeText(Place p)
-{
-    return juce::String::charToString((juce::juce_wchar)('A' + p.bank)) + ":" +
-           juce::String(p.slot + 1).paddedLeft('0', 3);
-}
-
 /** A step from the records the places should hold, leaving out those that stay as they are. */
 Step stepTo(const Banks& banks, const juce::String& label,
             const std::vector<std::pair<Place, Record>>& wanted)
@@ -56,6 +50,12 @@ Record initialRecord()
     return r;
 }
 } // namespace
+
+juce::String placeText(Place p)
+{
+    return juce::String::charToString((juce::juce_wchar)('A' + p.bank)) + ":" +
+           juce::String(p.slot + 1).paddedLeft('0', 3);
+}
 
 Step move(const Banks& banks, const std::vector<Place>& selection, Place to, bool copy)
 {

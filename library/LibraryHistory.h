@@ -26,6 +26,9 @@ struct Place
     bool operator==(const Place& o) const { return bank == o.bank && slot == o.slot; }
 };
 
+/** "A:003" for bank 0, slot 2. */
+juce::String placeText(Place p);
+
 /** One slot's whole 208-byte record before and after a step. */
 struct SlotChange
 {

@@ -139,15 +139,18 @@ double offset99(int v)
 }
 } // namespace
 
+void shapeFromBytes(const std::uint8_t* bytes256, std::array<float, shapeLength>& out)
+{
+    const auto shape = waveshapes::fromBytes(bytes256);
+    for (size_t k = 0; k < (size_t)shapeLength; ++k)
+        out[k] = (float)shape[k] / 32768.0f;
+}
+
 WaveShapes shapesFromBytes(const std::uint8_t* bytes, size_t size)
 {
     WaveShapes out{};
     for (size_t n = 0; n < (size_t)numShapes && (n + 1) * 256 <= size; ++n)
-    {
-        const auto shape = waveshapes::fromBytes(bytes + 256 * n);
-        for (size_t k = 0; k < (size_t)shapeLength; ++k)
-            out[n][k] = (float)shape[k] / 32768.0f;
-    }
+        shapeFromBytes(bytes + 256 * n, out[n]);
     return out;
 }
 
@@ -290,11 +293,8 @@ void PreviewVoice::setWaveShapes(const WaveShapes& s)
 
 void PreviewVoice::setWaveShape(int n, const std::uint8_t* bytes256)
 {
-    if (n < 0 || n >= numShapes)
-        return;
-    const auto shape = waveshapes::fromBytes(bytes256);
-    for (size_t k = 0; k < (size_t)shapeLength; ++k)
-        shapes[(size_t)n][k] = (float)shape[k] / 32768.0f;
+    if (n >= 0 && n < numShapes)
+        shapeFromBytes(bytes256, shapes[(size_t)n]);
 }
 
 void PreviewVoice::setProgram(const std::uint8_t* params192)

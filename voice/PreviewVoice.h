@@ -22,6 +22,9 @@ namespace zentak::voice
 constexpr int numShapes = 128, shapeLength = 128;
 using WaveShapes = std::array<std::array<float, shapeLength>, numShapes>;
 
+/** One wave shape from its 256-byte record, as samples -1..1. */
+void shapeFromBytes(const std::uint8_t* bytes256, std::array<float, shapeLength>& out);
+
 /** The wave shapes of 256-byte records (the wave bank's layout), n = size / 256 of them from shape 0. */
 WaveShapes shapesFromBytes(const std::uint8_t* bytes, size_t size);
 

@@ -8,11 +8,7 @@ namespace zentak
 {
 namespace
 {
-juce::String placeText(libraryhistory::Place p)
-{
-    return juce::String::charToString((juce::juce_wchar)('A' + p.bank)) + ":" +
-           juce::String(p.slot + 1).paddedLeft('0', 3);
-}
+using libraryhistory::placeText;
 
 /** "A:003-A:007, A:010" for places in order. */
 juce::String rangesText(const std::vector<libraryhistory::Place>& places)

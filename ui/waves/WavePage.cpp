@@ -209,30 +209,17 @@ void WavePage::apply(const waveshapes::Shape& result, const juce::String& label)
     repaint();
 }
 
-void WavePage::undo()
+void WavePage::stepHistory(bool forwards)
 {
-    if (undoSteps.empty())
+    auto& from = forwards ? redoSteps : undoSteps;
+    if (from.empty())
         return;
-    auto step = std::move(undoSteps.back());
-    undoSteps.pop_back();
+    auto step = std::move(from.back());
+    from.pop_back();
     for (const auto& c : step.changes)
-        controller.setUserWaveShape(c.n, c.before.data());
-    say("Undone: " + step.label + ".");
-    redoSteps.push_back(std::move(step));
-    updateButtons();
-    repaint();
-}
-
-void WavePage::redo()
-{
-    if (redoSteps.empty())
-        return;
-    auto step = std::move(redoSteps.back());
-    redoSteps.pop_back();
-    for (const auto& c : step.changes)
-        controller.setUserWaveShape(c.n, c.after.data());
-    say("Redone: " + step.label + ".");
-    undoSteps.push_back(std::move(step));
+        controller.setUserWaveShape(c.n, (forwards ? c.after : c.before).data());
+    say((forwards ? "Redone: " : "Undone: ") + step.label + ".");
+    (forwards ? undoSteps : redoSteps).push_back(std::move(step));
     updateButtons();
     repaint();
 }

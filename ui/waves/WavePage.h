@@ -44,8 +44,8 @@ public:
     void apply(const waveshapes::Shape& result, const juce::String& label);
     bool canUndo() const { return !undoSteps.empty(); }
     bool canRedo() const { return !redoSteps.empty(); }
-    void undo();
-    void redo();
+    void undo() { stepHistory(false); }
+    void redo() { stepHistory(true); }
 
     // Where things are, in the page's own pixels (for tests and the mouse).
     juce::Rectangle<int> thumbnailArea(int n) const;
@@ -78,6 +78,8 @@ private:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void store(int n, const waveshapes::Shape& s);
     void pushStep(Step step);
+    /** Takes the newest step back (or applies the newest undone one again). */
+    void stepHistory(bool forwards);
     void updateButtons();
     void penAt(juce::Point<int> p);
     void harmonicAt(juce::Point<int> p);
