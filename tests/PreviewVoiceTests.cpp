@@ -135,6 +135,17 @@ TEST(PreviewVoice, OscillatorsPlayTheNoteTheirTextsNameWithFineTuneAndTranspose)
             << ", transpose " << c.transposeValue - 37 << ", key " << c.key;
     }
     EXPECT_EQ(ParDes::valueText(0, 24), juce::String("C0")) << "the key's own pitch";
+
+    // A sequencer track on "Osc All Frequency" moves the pitch a semitone a step value: 7 is a fifth.
+    auto p = plainProgram();
+    p[2] = 1;
+    p[3] = 100;
+    p[56] = 5;
+    for (int s = 0; s < 16; ++s)
+        p[(size_t)(128 + s)] = 7;
+    PreviewVoice v;
+    start(v, p, 60);
+    EXPECT_NEAR(cents(measuredHz(render(v, 1.0)), noteHz(67.0)), 0.0, 1.0);
 }
 
 TEST(PreviewVoice, TheLowPassIsThreeDecibelsDownWhereItsCurveSaysAndFourPolesFallFaster)

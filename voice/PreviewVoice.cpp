@@ -475,8 +475,14 @@ void PreviewVoice::controlTick(double dt)
     route(raw(env3Dest),
           env3.level * offset99(raw(env3Amount)) * (1.0 - param(env3Velocity) / 100.0 * (1.0 - vel)));
     for (int t = 0; t < 4; ++t)
-        if (raw(seq1Dest + t) < 69)
-            route(raw(seq1Dest + t), seqOut[(size_t)t]);
+    {
+        // A step sent to an oscillator's pitch (destinations 1-5) is that many semitones, as a melody
+        // is written; the pitch destinations take 12 semitones a unit.
+        const int destination = raw(seq1Dest + t);
+        if (destination < 69)
+            route(destination, destination >= 1 && destination <= 5 ? seqOut[(size_t)t] * 100.0 / 12.0
+                                                                    : seqOut[(size_t)t]);
+    }
     for (int m = 0; m < 4; ++m)
     {
         const int base = mod1Source + (m == 0 ? 0 : 5 + 3 * (m - 1));
