@@ -445,7 +445,6 @@ private:
                 r.status = text;
             });
         state.requests.abandon(RequestBook::Owner::readBack);
-        state.sending.store(false);
         state.addNotice(text);
         if (kind != writeKind && outcome != Outcome::cancelled)
         {
@@ -455,6 +454,8 @@ private:
                 state.transferActive.store(false);
             state.postChange(CS_TRANSFER_DONE);
         }
+        // Last: whoever sees the send ended also finds its notice and its end code already posted.
+        state.sending.store(false);
     }
 
     MidiCntrState& state;

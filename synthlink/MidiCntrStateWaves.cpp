@@ -318,8 +318,8 @@ private:
                 r.status = text;
             });
         state.addNotice(text);
-        state.waveJobRunning.store(false);
         state.postChange(CS_WAVE_DONE);
+        state.waveJobRunning.store(false); // last, as for a program send
     }
 
     MidiCntrState& state;

@@ -161,7 +161,9 @@ struct SendLink : ::testing::Test
 
     bool waitForSendToEnd()
     {
-        return waitUntil([this] { return !state->isSending(); });
+        const bool ended = waitUntil([this] { return !state->isSending(); });
+        state->deliverPendingWakes(); // the codes posted as the send ended
+        return ended;
     }
 
     void settle()
