@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "library/LibraryFiles.h"
 #include "plugin/ZentakAudioProcessor.h"
+#include "sounddata/SoundRecords.h"
 #include "synthlink/SettingsFiles.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
@@ -154,16 +155,31 @@ TEST_F(LinkFaults, ALateReadBackAnswerIsStoredNowhere)
 
 TEST_F(LinkFaults, ASendThatFindsTheQueueFullIsReportedAsSuch)
 {
-    auto slow = std::make_shared<RecordingDevices>();
-    slow->delayMs = 20;
-    MidiCntrState s(MidiCntrStateOptions{temp.folder, {}, slow, false, {}, 0});
+    auto stuck = std::make_shared<RecordingDevices>();
+    stuck->stalled = true;
+    MidiCntrState s(MidiCntrStateOptions{temp.folder, {}, stuck, false, {}, 0});
+    s.ports().setCableRate(0);
     s.selectOutputPort(1);
     std::uint8_t body[40] = {0x2A};
+    // The first message holds the sender at the stuck output, so the queue behind it only fills.
+    s.sendSysexBody(body, sizeof(body));
+    for (int i = 0; i < 5000 && stuck->arrived.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(stuck->arrived.load(), 1);
     for (int i = 0; i < 6000; ++i)
         s.sendSysexBody(body, sizeof(body));
     EXPECT_FALSE(s.sendEditRecord()) << "dropped, so not sent";
     EXPECT_EQ(s.notSentReason(), juce::String("the send queue is full"));
     EXPECT_GT(s.ports().droppedSends(), 0u);
+
+    // Once the cable moves again the queue drains and sending works again: a full queue is not kept.
+    stuck->stalled = false;
+    s.ports().waitUntilSent();
+    EXPECT_TRUE(s.sendEditRecord());
+    s.ports().waitUntilSent();
+    const auto sent = stuck->messages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().size(), (size_t)records::editProgramMessage) << "the edit record went out last";
     s.selectOutputPort(0);
     EXPECT_FALSE(s.sendEditRecord());
     EXPECT_EQ(s.notSentReason(), juce::String("no MIDI output is open"));

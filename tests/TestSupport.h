@@ -71,7 +71,10 @@ public:
     };
 
     void hostGestureBegin(int index) override { record({'b', index, 0, false}); }
-    void hostValue(int index, int byte, bool fromInstrument) override { record({'v', index, byte, fromInstrument}); }
+    void hostValue(int index, int byte, bool fromInstrument) override
+    {
+        record({'v', index, byte, fromInstrument});
+    }
     void hostGestureEnd(int index) override { record({'e', index, 0, false}); }
     void hostValuesReplaced() override { ++replaced; }
 
@@ -129,8 +132,11 @@ public:
         Output(RecordingDevices& o, int n) : owner(o), number(n) {}
         void sendMessageNow(const juce::MidiMessage& m) override
         {
+            owner.arrived.fetch_add(1);
             if (owner.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(owner.delayMs));
+            while (owner.stalled.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::lock_guard<std::mutex> l(owner.mutex);
             owner.sent.emplace_back(m.getRawData(), m.getRawData() + m.getRawDataSize());
             owner.openedAs.push_back(number);
@@ -164,7 +170,9 @@ public:
     std::vector<std::vector<juce::uint8>> sent;
     std::vector<int> openedAs;
     std::atomic<int> opened{0};
-    std::atomic<int> delayMs{0}; // a slow cable: each message takes this long
+    std::atomic<int> delayMs{0};      // a slow cable: each message takes this long
+    std::atomic<bool> stalled{false}; // a stuck cable: the output takes nothing until this is cleared
+    std::atomic<int> arrived{0};      // messages handed to the output, taken or still held by a stall
     juce::String outputName{"Recorder Out"};
 };
 
