@@ -161,7 +161,8 @@ private:
     };
 
     void run();
-    void handle(const std::vector<std::uint8_t>& m);
+    /** arrivedMs: when the message's last byte came off the cable (its dueMs). */
+    void handle(const std::vector<std::uint8_t>& m, double arrivedMs);
     void answer(std::vector<std::uint8_t> m, bool isAnswer = true);
     void schedule(std::vector<std::uint8_t> m, bool fromUs);
     void deliver(const std::vector<std::uint8_t>& m);

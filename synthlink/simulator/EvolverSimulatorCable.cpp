@@ -193,7 +193,7 @@ void EvolverSimulator::run()
         lateSum += nowMs() - p.dueMs;
         l.unlock();
         if (p.fromUs)
-            handle(p.bytes);
+            handle(p.bytes, p.dueMs);
         else
             deliver(p.bytes);
         l.lock();

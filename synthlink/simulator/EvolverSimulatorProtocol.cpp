@@ -43,23 +43,25 @@ void EvolverSimulator::setChannel(int ch)
     channel = juce::jlimit(1, 16, ch);
 }
 
-void EvolverSimulator::handle(const std::vector<std::uint8_t>& m)
+void EvolverSimulator::handle(const std::vector<std::uint8_t>& m, double arrivedMs)
 {
-    const double now = nowMs();
     {
         std::lock_guard<std::mutex> l(logLock);
         log.push_back(m);
-        logTimes.push_back(now);
+        logTimes.push_back(nowMs());
     }
     const auto at = [&m](size_t i) -> int { return i < m.size() ? m[i] : 0; };
     if (m.empty())
         return;
-    if (now < busyUntil)
+    // The memory is busy for the store time from the moment a store's last byte came off the cable,
+    // whenever this thread gets round to it: a thread running late must not make a well-spaced sender
+    // look too fast.
+    if (arrivedMs < busyUntil)
     {
         ++lostStoring; // still writing the last store: nothing is read meanwhile
         return;
     }
-    const auto stored = [this, now] { busyUntil = now + (double)storeTimeMs.load(); };
+    const auto stored = [this, arrivedMs] { busyUntil = arrivedMs + (double)storeTimeMs.load(); };
 
     if (m[0] != 0xF0)
     {
