@@ -2,9 +2,8 @@
 // the instrument: four oscillators (two analogue shapes with pulse width and sync, two playing the 128
 // wave shapes with FM and ring modulation), noise, the low-pass filter (2 or 4 poles) and high-pass,
 // three envelopes, four LFOs, the modulation slots and controller routings, the four sequencer tracks,
-// distortion, three delay taps, output hack and volume, the pan modes, the filter's L/R split and
-// audio modulation;
-// monophonic with the key modes. It is an
+// the shape sequences, the feedback resonator, distortion, three delay taps, output hack and volume,
+// the pan modes, the filter's L/R split and audio modulation; monophonic with the key modes. It is an
 // approximation, never the instrument: VOICE.md in this folder lists what is modelled. The audio thread
 // calls everything after prepare (nothing allocates, locks or waits there); prepare and setWaveShapes
 // run before playing or while the audio is stopped.
