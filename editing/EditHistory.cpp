@@ -25,8 +25,13 @@ juce::String valueText(int index, int byte)
 
 std::size_t EditStep::footprint() const
 {
-    return sizeof(EditStep) + (size_t)label.getNumBytesAsUTF8() + changes.size() * sizeof(ParamChange) +
-           before.getSize() + after.getSize();
+    // What the step holds in memory: itself, its label's text with the string's own header (a
+    // reference count and a size), the changes as allocated, and the records. The allocator's own
+    // rounding and bookkeeping are left out.
+    constexpr std::size_t stringHeader = 2 * sizeof(std::size_t);
+    return sizeof(EditStep) + (label.isEmpty() ? 0 : stringHeader + label.getNumBytesAsUTF8() + 1) +
+           changes.capacity() * sizeof(ParamChange) + before.getSize() + after.getSize() +
+           referenceBefore.getSize();
 }
 
 EditHistory::EditHistory(std::size_t maxStepsToKeep, std::size_t maxBytesToKeep)
@@ -41,6 +46,7 @@ bool EditHistory::record(EditStep step)
         std::erase_if(step.changes, [](const ParamChange& c) { return c.before == c.after; });
         if (step.changes.empty())
             return false;
+        step.changes.shrink_to_fit();
     }
     else if (step.before == step.after)
         return false;
@@ -159,34 +165,6 @@ void GestureRecorder::begin(int index, std::uint8_t byteNow)
     }
 }
 
-std::optional<EditStep> GestureRecorder::value(int index, std::uint8_t byteBefore, std::uint8_t after)
-{
-    if (index < 0 || index >= params::numProgramParams)
-        return std::nullopt;
-    if (!open[(size_t)index])
-    {
-        if (anyOpen())
-        {
-            // Part of the gesture in hand (a value of a pen stroke arriving between its gestures).
-            if (!touched[(size_t)index])
-            {
-                touched[(size_t)index] = true;
-                before[(size_t)index] = byteBefore;
-            }
-            latest[(size_t)index] = after;
-            return std::nullopt;
-        }
-        if (byteBefore == after)
-            return std::nullopt;
-        EditStep step;
-        step.changes.push_back({(std::uint8_t)index, byteBefore, after});
-        step.label = changeLabel(step.changes);
-        return step;
-    }
-    latest[(size_t)index] = after;
-    return std::nullopt;
-}
-
 std::optional<EditStep> GestureRecorder::end(int index, std::uint8_t now)
 {
     if (index < 0 || index >= params::numProgramParams || !open[(size_t)index])
@@ -212,9 +190,15 @@ std::optional<EditStep> GestureRecorder::close()
     return step;
 }
 
-bool GestureRecorder::isOpen(int index) const
+std::optional<EditStep> GestureRecorder::closeAll(const juce::MemoryBlock& record)
 {
-    return index >= 0 && index < params::numProgramParams && open[(size_t)index];
+    if (!anyOpen())
+        return std::nullopt;
+    const auto* bytes = static_cast<const std::uint8_t*>(record.getData());
+    for (int i = 0; i < params::numProgramParams; ++i)
+        if (open[(size_t)i] && (size_t)i < record.getSize())
+            latest[(size_t)i] = bytes[i];
+    return close();
 }
 
 void GestureRecorder::reset()

@@ -25,12 +25,15 @@ struct ParamChange
 /** One undoable step: either parameter changes or a replacement of the whole record. */
 struct EditStep
 {
-    juce::String label;               // what the step was, as the history list shows it
-    std::vector<ParamChange> changes; // a parameter step: every parameter it changed
-    juce::MemoryBlock before, after;  // a replacement: the whole records, names included
+    juce::String label;                // what the step was, as the history list shows it
+    std::vector<ParamChange> changes;  // a parameter step: every parameter it changed
+    juce::MemoryBlock before, after;   // a replacement: the whole records, names included
+    bool setsReference = false;        // a load, receive or paste: compare goes back to `after`
+    juce::MemoryBlock referenceBefore; // ... and, once it is undone, to what it went back to before
 
     bool isReplacement() const { return after.getSize() > 0; }
-    /** Bytes this step holds, counted against the history's bound. */
+    /** Bytes this step holds, counted against the history's bound: the step, its label with the
+        string's header, its changes as allocated and its records (not the allocator's rounding). */
     std::size_t footprint() const;
 };
 
@@ -98,13 +101,13 @@ class GestureRecorder
 public:
     /** A gesture on index begins; before is the parameter's byte now. */
     void begin(int index, std::uint8_t before);
-    /** A new byte inside an open gesture; a value with no gesture open makes a step by itself. */
-    std::optional<EditStep> value(int index, std::uint8_t before, std::uint8_t after);
     /** The gesture on index ends with the parameter at byte now; returns the step when it was the
         last open one and something changed. */
     std::optional<EditStep> end(int index, std::uint8_t now);
-    bool isOpen(int index) const;
     bool anyOpen() const { return openCount > 0; }
+    /** Closes every open gesture with its parameter's byte in `record` (the sound as it was when
+        something replaced it): the step they made, if anything changed. */
+    std::optional<EditStep> closeAll(const juce::MemoryBlock& record);
     /** Forgets open gestures without a step (the record was replaced under them). */
     void reset();
 

@@ -130,6 +130,7 @@ constexpr int ampLevel = 24, ampEnvAmount = 25, ampAttack = 26, ampDecay = 27, a
 constexpr int outputVolume = 31;
 constexpr int feedbackLevel = 33, delayFeedback1 = 37, delayFeedback2 = 38;
 constexpr int hpfFrequency = 84;
+constexpr int env3TriggerSelect = 54, keyOffTranspose = 55;
 } // namespace
 
 ParamKind kindOf(int index)
@@ -159,6 +160,11 @@ ParamKind kindOf(int index)
     default:
         return ParamKind::choice;
     }
+}
+
+ParamSet wholeSound()
+{
+    return ~ParamSet().set((size_t)params::categoryIndex);
 }
 
 ParamSet groupParams(const juce::String& group)
@@ -236,7 +242,7 @@ juce::MemoryBlock randomize(const juce::MemoryBlock& record, const ParamSet& whi
     for (int i = 0; i < numParams; ++i)
         if (free.test((size_t)i))
             setByte(result, i, randomValue(i, byteAt(result, i), random));
-    applyGuards(result, normalised(record), free);
+    applyGuardsToResult(result, normalised(record), free, locked);
     return result;
 }
 
@@ -245,19 +251,19 @@ juce::MemoryBlock mutate(const juce::MemoryBlock& record, double amount, const P
 {
     amount = juce::jlimit(0.0, 1.0, amount);
     if (amount >= 1.0)
-        return randomize(record, ~ParamSet(), locked, random);
+        return randomize(record, wholeSound(), locked, random);
     auto result = normalised(record);
     if (amount <= 0.0)
         return result;
     ParamSet changed;
     for (int i = 0; i < numParams; ++i)
     {
-        if (locked.test((size_t)i) || random.unit() >= amount)
+        if (locked.test((size_t)i) || random.unit() >= amount || i == params::categoryIndex)
             continue;
         setByte(result, i, mutatedValue(i, byteAt(result, i), amount, random));
         changed.set((size_t)i);
     }
-    applyGuards(result, normalised(record), changed);
+    applyGuardsToResult(result, normalised(record), changed, locked);
     return result;
 }
 
@@ -275,57 +281,149 @@ juce::MemoryBlock morph(const juce::MemoryBlock& a, const juce::MemoryBlock& b, 
     return result;
 }
 
+namespace
+{
+/** One condition a playable sound keeps, and how it is mended with the parameters it may change. */
+struct Guard
+{
+    bool (*holds)(const juce::MemoryBlock& record);
+    void (*mend)(juce::MemoryBlock& record, const juce::MemoryBlock& source, const ParamSet& may);
+};
+
+constexpr int audible = 40;
+
+void raiseTo(juce::MemoryBlock& record, const ParamSet& may, int index, int least)
+{
+    if (may.test((size_t)index) && byteAt(record, index) < least)
+        setByte(record, index, least);
+}
+
+void lowerTo(juce::MemoryBlock& record, const ParamSet& may, int index, int most)
+{
+    if (may.test((size_t)index) && byteAt(record, index) > most)
+        setByte(record, index, most);
+}
+
+bool followsKeys(int keyOffXpose)
+{
+    return keyOffXpose != 0; // 0: "No MIDI"
+}
+
+bool triggeredByKeys(int triggerSelect)
+{
+    // Sequencer alone and the external input's triggers leave the envelopes deaf to the keys.
+    return triggerSelect != 1 && !(triggerSelect >= 6 && triggerSelect <= 9) && triggerSelect != 12;
+}
+
+const Guard guards[] = {
+    // Something sounds: an oscillator or the noise at a useful level.
+    {[](const juce::MemoryBlock& r)
+     {
+         bool any = byteAt(r, noiseLevel) >= audible;
+         for (int level : oscLevels)
+             any = any || byteAt(r, level) >= audible;
+         return any;
+     },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock&, const ParamSet& may)
+     {
+         for (int level : {oscLevels[0], oscLevels[1], oscLevels[2], oscLevels[3], noiseLevel})
+             if (may.test((size_t)level))
+             {
+                 setByte(r, level, 80);
+                 return;
+             }
+     }},
+    // The amplifier opens: by its level or by its envelope.
+    {[](const juce::MemoryBlock& r)
+     { return byteAt(r, ampLevel) >= audible || byteAt(r, ampEnvAmount) >= 60; },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock&, const ParamSet& may)
+     {
+         raiseTo(r, may, ampEnvAmount, 60);
+         if (byteAt(r, ampEnvAmount) < 60)
+             raiseTo(r, may, ampLevel, audible);
+     }},
+    // ... soon enough to be heard, and does not close at once.
+    {[](const juce::MemoryBlock& r) { return byteAt(r, ampAttack) <= 80; },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock&, const ParamSet& may)
+     { lowerTo(r, may, ampAttack, 80); }},
+    {[](const juce::MemoryBlock& r) { return byteAt(r, ampSustain) >= 20 || byteAt(r, ampDecay) >= 40; },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock&, const ParamSet& may)
+     { raiseTo(r, may, ampDecay, 40); }},
+    // The low-pass filter lets something through.
+    {[](const juce::MemoryBlock& r) { return byteAt(r, lpfEnvAmount) > 99 || byteAt(r, lpfFrequency) >= 40; },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock&, const ParamSet& may)
+     { raiseTo(r, may, lpfFrequency, 40); }},
+    // The high-pass filter does not take everything (its routing stays as it is).
+    {[](const juce::MemoryBlock& r) { return byteAt(r, hpfFrequency) % 100 <= 60; },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock&, const ParamSet& may)
+     {
+         if (!may.test((size_t)hpfFrequency))
+             return;
+         const int v = byteAt(r, hpfFrequency), route = v / 100 * 100;
+         setByte(r, hpfFrequency, route + juce::jmin(v - route, 60));
+     }},
+    // The sound follows the keys, and the keys trigger its envelopes.
+    {[](const juce::MemoryBlock& r) { return followsKeys(byteAt(r, keyOffTranspose)); },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock& source, const ParamSet& may)
+     {
+         if (may.test((size_t)keyOffTranspose))
+         {
+             const int was = byteAt(source, keyOffTranspose);
+             setByte(r, keyOffTranspose, followsKeys(was) ? was : 37); // 37: no transpose
+         }
+     }},
+    {[](const juce::MemoryBlock& r) { return triggeredByKeys(byteAt(r, env3TriggerSelect)); },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock& source, const ParamSet& may)
+     {
+         if (may.test((size_t)env3TriggerSelect))
+         {
+             const int was = byteAt(source, env3TriggerSelect);
+             setByte(r, env3TriggerSelect, triggeredByKeys(was) ? was : 0); // 0: sequencer or MIDI
+         }
+     }},
+    // No runaway feedback.
+    {[](const juce::MemoryBlock& r)
+     {
+         return byteAt(r, feedbackLevel) <= 80 && byteAt(r, delayFeedback1) <= 85 &&
+                byteAt(r, delayFeedback2) <= 85;
+     },
+     [](juce::MemoryBlock& r, const juce::MemoryBlock&, const ParamSet& may)
+     {
+         lowerTo(r, may, feedbackLevel, 80);
+         lowerTo(r, may, delayFeedback1, 85);
+         lowerTo(r, may, delayFeedback2, 85);
+     }},
+};
+} // namespace
+
 void applyGuards(juce::MemoryBlock& record, const juce::MemoryBlock& source, const ParamSet& mayChange)
 {
-    auto may = [&](int index) { return mayChange.test((size_t)index); };
-    auto raiseTo = [&](int index, int least)
-    {
-        if (may(index) && byteAt(record, index) < least)
-            setByte(record, index, least);
-    };
-    auto lowerTo = [&](int index, int most)
-    {
-        if (may(index) && byteAt(record, index) > most)
-            setByte(record, index, most);
-    };
-
-    if (may(outputVolume))
+    if (mayChange.test((size_t)outputVolume))
         setByte(record, outputVolume, byteAt(source, outputVolume));
+    for (const auto& g : guards)
+        if (!g.holds(record))
+            g.mend(record, source, mayChange);
+}
 
-    // Something sounds: an oscillator or the noise at a useful level.
-    constexpr int audible = 40;
-    bool anyAudible = byteAt(record, noiseLevel) >= audible;
-    for (int level : oscLevels)
-        anyAudible = anyAudible || byteAt(record, level) >= audible;
-    if (!anyAudible)
-        for (int level : {oscLevels[0], oscLevels[1], oscLevels[2], oscLevels[3], noiseLevel})
-            if (may(level))
-            {
-                setByte(record, level, 80);
-                break;
-            }
+void applyGuardsToResult(juce::MemoryBlock& record, const juce::MemoryBlock& source, const ParamSet& changed,
+                         const ParamSet& locked)
+{
+    applyGuards(record, source, changed);
+    // A condition the source kept and the change broke is mended even where the change did not reach:
+    // a lowered amplifier level whose envelope amount was already 0 is mended by the amount.
+    for (const auto& g : guards)
+        if (!g.holds(record) && g.holds(source))
+            g.mend(record, source, ~locked);
+}
 
-    // The amplifier opens, soon enough to be heard, and does not close at once.
-    if (byteAt(record, ampLevel) < audible)
-        raiseTo(ampEnvAmount, 60);
-    lowerTo(ampAttack, 80);
-    if (byteAt(record, ampSustain) < 20)
-        raiseTo(ampDecay, 40);
-
-    // The low-pass filter lets something through; the high-pass filter does not take everything.
-    if (byteAt(record, lpfEnvAmount) <= 99)
-        raiseTo(lpfFrequency, 40);
-    if (may(hpfFrequency))
-    {
-        const int v = byteAt(record, hpfFrequency);
-        const int route = v / 100 * 100;
-        setByte(record, hpfFrequency, route + juce::jmin(v - route, 60));
-    }
-
-    // No runaway feedback.
-    lowerTo(feedbackLevel, 80);
-    lowerTo(delayFeedback1, 85);
-    lowerTo(delayFeedback2, 85);
+juce::MemoryBlock withLocks(const juce::MemoryBlock& record, const ParamSet& locked,
+                            const juce::MemoryBlock& lockedValues)
+{
+    auto result = normalised(record);
+    for (int i = 0; i < numParams; ++i)
+        if (locked.test((size_t)i))
+            setByte(result, i, byteAt(lockedValues, i));
+    return result;
 }
 
 std::vector<juce::MemoryBlock> breed(const juce::MemoryBlock& parentA, const juce::MemoryBlock& parentB,
@@ -381,14 +479,18 @@ void Breeder::start(const juce::MemoryBlock& parentA, const juce::MemoryBlock& p
     current = 0;
 }
 
-bool Breeder::next(const std::vector<int>& keep, const ParamSet& locked, DesignRandom& random)
+bool Breeder::next(const std::vector<int>& keep, const ParamSet& locked, DesignRandom& random,
+                   const juce::MemoryBlock& lockedValues)
 {
     if (current < 0)
         return false;
     Generation nextGeneration;
     for (int k : keep)
         if (k >= 0 && k < (int)currentGeneration().children.size())
-            nextGeneration.parents.push_back(currentGeneration().children[(size_t)k]);
+            nextGeneration.parents.push_back(
+                lockedValues.getSize() >= (size_t)records::programSize
+                    ? withLocks(currentGeneration().children[(size_t)k], locked, lockedValues)
+                    : currentGeneration().children[(size_t)k]);
     if (nextGeneration.parents.empty())
         return false;
 

@@ -27,6 +27,10 @@ ParamKind kindOf(int index);
 /** One bit per program parameter 0..191. */
 using ParamSet = std::bitset<192>;
 
+/** What a change of the whole sound may take: every parameter but byte 117, which is also the program's
+    category (a random value there would lose the sound's place in the category lists). */
+ParamSet wholeSound();
+
 /** The parameters shown by a parameter group ("Grp_LowPassFlt", …; "Grp_Seq" includes the 64 steps). */
 ParamSet groupParams(const juce::String& group);
 
@@ -70,8 +74,19 @@ juce::MemoryBlock morph(const juce::MemoryBlock& a, const juce::MemoryBlock& b, 
 
 /** Mends a record so it stays playable, changing only parameters in `mayChange`: output volume as in
     `source`, at least one oscillator or the noise audible, the amplifier opening, the low-pass and
-    high-pass filters not closed, feedback and delay feedback below runaway. */
+    high-pass filters not closed, the keys playing the sound (Key Off/Xpose not "No MIDI") and
+    triggering its envelopes (ENV3 Trig Sel not the sequencer or the external input alone), feedback
+    and delay feedback below runaway. */
 void applyGuards(juce::MemoryBlock& record, const juce::MemoryBlock& source, const ParamSet& mayChange);
+
+/** The guards for a change that touched `changed`: first mended with those parameters, then a condition
+    that `source` kept and the result breaks is mended with any parameter not `locked`. */
+void applyGuardsToResult(juce::MemoryBlock& record, const juce::MemoryBlock& source, const ParamSet& changed,
+                         const ParamSet& locked);
+
+/** The record with each locked parameter set to its byte in `lockedValues`. */
+juce::MemoryBlock withLocks(const juce::MemoryBlock& record, const ParamSet& locked,
+                            const juce::MemoryBlock& lockedValues);
 
 /** Eight children of one or two parents (parentB empty: one parent). One parent: mutations at rising
     amounts. Two: two mutations, three crossovers by groups of two, three morphs at random positions.
@@ -93,8 +108,11 @@ public:
     void start(const juce::MemoryBlock& parentA, const juce::MemoryBlock& parentB, const ParamSet& locked,
                DesignRandom& random);
     /** Breeds the next generation from the chosen children of the current one (one or more; with more
-        than two, pairs are drawn at random for the crossovers). False when none is chosen. */
-    bool next(const std::vector<int>& keep, const ParamSet& locked, DesignRandom& random);
+        than two, pairs are drawn at random for the crossovers). The chosen take the locked parameters'
+        bytes from `lockedValues` first when it is a whole record (locks set after their breeding hold).
+        False when none is chosen. */
+    bool next(const std::vector<int>& keep, const ParamSet& locked, DesignRandom& random,
+              const juce::MemoryBlock& lockedValues = {});
     /** Makes generation `number` (1-based) the current one again; later ones are dropped when the
         next generation is bred from it. */
     bool goBack(int number);

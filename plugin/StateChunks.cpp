@@ -33,8 +33,9 @@ void writeBank(MidiCntrState& state, juce::MemoryBlock& dest)
     const juce::uint8 le[] = {(juce::uint8)program, (juce::uint8)(program >> 8), (juce::uint8)(program >> 16),
                               (juce::uint8)(program >> 24)};
     dest.append(le, 4);
-    host.copyEdit(record);
-    dest.append(record, sizeof(record));
+    // While comparing, the edited sound is saved, not the reference shown.
+    const auto edited = state.editedSound();
+    dest.append(edited.getData(), juce::jmin(edited.getSize(), sizeof(record)));
 }
 
 bool readBank(MidiCntrState& state, const void* data, int size)
@@ -53,8 +54,7 @@ bool readBank(MidiCntrState& state, const void* data, int size)
                                   ((juce::uint32)section[17] << 16) | ((juce::uint32)section[18] << 24));
         if (program >= 0 && program < 128)
             state.currentHostProgram.store(program);
-        host.setEdit(section + 19, 208);
-        state.noteReplacement(MidiCntrState::replacedByRestore);
+        state.replaceEditRecord(section + 19, 208, MidiCntrState::replacedByRestore);
         state.editRecordReplaced();
         state.markEditRestored();
         state.recallRestoredEdit(); // the instrument gets the sound the project saved
@@ -64,13 +64,12 @@ bool readBank(MidiCntrState& state, const void* data, int size)
 
 void writeProgram(MidiCntrState& state, juce::MemoryBlock& dest)
 {
-    auto& host = state.hostBank();
-    host.storeEdit(state.currentHostProgram.load());
+    // The edited sound, also while comparing; it is what the host program now holds.
+    const auto edited = state.editedSound();
+    state.hostBank().setSlot(state.currentHostProgram.load(), edited.getData(), edited.getSize());
     dest.append(programHeader, programHeaderLength);
     dest.append(version, versionLength);
-    std::uint8_t record[Bank_Program::slotSize];
-    host.copyEdit(record);
-    dest.append(record, sizeof(record));
+    dest.append(edited.getData(), edited.getSize());
 }
 
 bool readProgram(MidiCntrState& state, const void* data, int size)
@@ -80,10 +79,9 @@ bool readProgram(MidiCntrState& state, const void* data, int size)
     const auto* record = static_cast<const juce::uint8*>(data) + programHeaderLength + versionLength;
     auto& host = state.hostBank();
     host.setSlot(state.currentHostProgram.load(), record, 208);
-    host.setEdit(record, 208);
+    state.replaceEditRecord(record, 208, MidiCntrState::replacedByRestore);
     // The host program now holds the record: it is the edit record, restored by the host.
     state.forgetRestoredEdit();
-    state.noteReplacement(MidiCntrState::replacedByRestore);
     state.editRecordReplaced();
     state.markEditRestored();
     state.recallRestoredEdit();

@@ -154,6 +154,10 @@ public:
     {
         replacementSource.store(source | (bank << 8) | (slot << 16));
     }
+    /** Replaces the edit record (any thread; neither allocates nor waits): the record as it was just
+        before is kept as the before side of the replacement's step, with the panel's latest values and
+        the host's automation in it, so undoing the replacement takes back no more than it. */
+    void replaceEditRecord(const void* record, size_t size, int source, int bank = 0, int slot = 0);
     /** Drops a pending "values replaced" telling of the host (any thread): for a replacement the host
         itself made and reads back by its own protocol, where a telling delivered later could carry
         a value the host set in between over what it restored. */
@@ -339,8 +343,11 @@ public:
     // kept aside, and whatever touches the sound (a control on the screen or the instrument's panel,
     // undo, redo, a load) leaves compare first, on the edited sound.
     void setComparing(bool on);
-    bool isComparing() const { return comparing; }
+    bool isComparing() const { return comparing.load(); }
     const juce::MemoryBlock& referenceRecord() const { return reference; }
+    /** The sound being edited, 208 bytes: the edit record, or while comparing the edited sound kept
+        aside. What is saved, written or copied is this one. Any thread (a host saves from its own). */
+    juce::MemoryBlock editedSound() const;
     /** The edit record is now the stored program (written): it becomes the reference. */
     void markEditStored();
     /** record was stored elsewhere (saved to a file): it becomes the reference. */
@@ -473,6 +480,7 @@ public:
 
     juce::StringArray portNames{"NONE", "NONE", "NONE"};
     juce::StringArray settings;
+    juce::StringArray settingsBase; // the fields as this instance last read or wrote them
     GlobalRecord mainParameters;
 
     std::atomic<int> instrumentChannel{1};
@@ -604,12 +612,28 @@ private:
     editing::EditHistory history;
     editing::GestureRecorder gestureSteps;
     juce::MemoryBlock historyBase;
-    juce::MemoryBlock reference, comparedEdit;
-    bool comparing = false;
+    juce::MemoryBlock reference, comparedEdit; // comparedEdit: written under comparedEditLock
+    mutable juce::SpinLock comparedEditLock;   // a host's save on its own thread reads the edited sound
+    std::atomic<bool> comparing{false};
     juce::String pendingReplacementLabel;
     std::atomic<bool> historyCheckPending{false};
     bool historySendsHeld = false; // a jump through the history sends only where it ends
+    bool deliveringHostEvents = false; // message thread: inside deliverHostEvents
+    // Parameters the history or a morph wrote since the relay was last emptied (message thread): a
+    // panel value queued before that write is stale, and the host is told the record's byte instead.
+    std::array<bool, params::numProgramParams> writtenSinceRelay{};
     std::atomic<int> replacementSource{0};
+    // The edit record just before the first replacement since the history last settled: written once
+    // by the replacing thread, taken by the message thread.
+    std::array<std::atomic<std::uint8_t>, records::programSize> recordBeforeReplacement{};
+    enum : int
+    {
+        beforeFree,
+        beforeWriting,
+        beforeHeld
+    };
+    std::atomic<int> beforeReplacementState{beforeFree};
+    juce::MemoryBlock takeRecordBeforeReplacement();
 
     // Sound design (message thread): locks, the morph going on (A, and the sound before it) and the
     // generations of breeding.
@@ -619,6 +643,7 @@ private:
     bool morphing = false;
     double morphPosition = 0.0;
     juce::MemoryBlock morphA, morphStart;
+    juce::MemoryBlock morphLatest; // the record as the morph last left it: the after side of its step
     // Bytes the instrument sent per parameter during its open gesture, one bit per value 0..255.
     std::array<std::array<std::atomic<std::uint64_t>, 4>, params::tableSize> instrumentBytes{};
     std::atomic<bool> relayOverflowed{false};

@@ -97,8 +97,9 @@ bool MidiCntrState::randomizeSound(const juce::StringArray& groups)
         titles.add(editing::groupTitle(g));
     }
     if (groups.isEmpty())
-        which.set();
-    if (which.none())
+        which = editing::wholeSound();
+    // Leave compare first: the result is built from the edited sound, never the reference shown.
+    if (which.none() || !readyForHistoryMove())
         return false;
     const auto record = editing::randomize(hostProgramBank->getEdit(), which, locks, designRandom);
     return replaceByDesign(record, titles.isEmpty() || groups.isEmpty()
@@ -109,6 +110,8 @@ bool MidiCntrState::randomizeSound(const juce::StringArray& groups)
 bool MidiCntrState::mutateSound(double amount)
 {
     amount = juce::jlimit(0.0, 1.0, amount);
+    if (!readyForHistoryMove())
+        return false;
     const auto record = editing::mutate(hostProgramBank->getEdit(), amount, locks, designRandom);
     return replaceByDesign(record, "Mutated " + percent(amount));
 }
@@ -137,6 +140,7 @@ void MidiCntrState::morphTo(const juce::MemoryBlock& b, double position)
         if (v != editByte(i))
             applyParameterByte(i, v, true);
     }
+    morphLatest = hostProgramBank->getEdit();
 }
 
 bool MidiCntrState::finishMorph(const juce::String& bName)
@@ -144,7 +148,10 @@ bool MidiCntrState::finishMorph(const juce::String& bName)
     if (!morphing)
         return false;
     morphing = false;
-    const auto now = hostProgramBank->getEdit();
+    // The morph is one step from where it started to where it left the sound: an edit that arrived
+    // during the drag (the instrument's panel) is not part of it, and follows as a step of its own.
+    const auto now = morphLatest.getSize() > 0 ? morphLatest : hostProgramBank->getEdit();
+    morphLatest.reset();
     auto step = editing::replacementStep(
         "Morph " + percent(morphPosition) + (bName.isNotEmpty() ? " to " + bName : ""), historyBase, now);
     historyBase = now;
@@ -168,7 +175,10 @@ void MidiCntrState::startBreeding(const juce::MemoryBlock& parentB)
 
 bool MidiCntrState::breedNext(const std::vector<int>& keep)
 {
-    return breeder.next(keep, locks, designRandom);
+    settleHistory();
+    // Locks set since the chosen were bred hold for the next generation: their values are the edited
+    // sound's.
+    return breeder.next(keep, locks, designRandom, comparing ? comparedEdit : hostProgramBank->getEdit());
 }
 
 bool MidiCntrState::auditionChild(int index)
@@ -178,8 +188,12 @@ bool MidiCntrState::auditionChild(int index)
     const auto& children = breeder.currentGeneration().children;
     if (index < 0 || index >= (int)children.size())
         return false;
-    return replaceByDesign(children[(size_t)index], "Child " + juce::String(index + 1) + " of generation " +
-                                                        juce::String(breeder.currentNumber()));
+    // Locks set after breeding hold too: the child takes the edited sound's locked values.
+    if (!readyForHistoryMove())
+        return false;
+    return replaceByDesign(editing::withLocks(children[(size_t)index], locks, hostProgramBank->getEdit()),
+                           "Child " + juce::String(index + 1) + " of generation " +
+                               juce::String(breeder.currentNumber()));
 }
 
 bool MidiCntrState::revisitGeneration(int number)

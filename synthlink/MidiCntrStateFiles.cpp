@@ -26,6 +26,7 @@ void MidiCntrState::loadSettings()
     }
     else
         settings = sf::parseFields(file.loadFileAsString());
+    settingsBase = settings;
     loadLocks();
     loadPreviewMode();
 }
@@ -34,8 +35,21 @@ void MidiCntrState::saveSettings()
 {
     if (!useFiles)
         return;
-    const auto text = sf::formatFields(settings).toStdString();
-    sf::replaceFile(folder.getChildFile(sf::settingsFile), text.data(), text.size());
+    // Field by field: what this instance changed since it last read or wrote the file is its own;
+    // every other field stays as another instance may have written it meanwhile (its locks, its
+    // window size), so no instance's teardown overwrites another's settings.
+    const auto file = folder.getChildFile(sf::settingsFile);
+    auto merged = settings;
+    if (file.existsAsFile())
+    {
+        const auto disk = sf::parseFields(file.loadFileAsString());
+        for (int i = 0; i < disk.size() && i < merged.size(); ++i)
+            if (i < settingsBase.size() && settings[i] == settingsBase[i])
+                merged.set(i, disk[i]);
+    }
+    const auto text = sf::formatFields(merged).toStdString();
+    if (sf::replaceFile(file, text.data(), text.size()))
+        settings = settingsBase = merged;
 }
 
 // Library ----------------------------------------------------------------------------------------

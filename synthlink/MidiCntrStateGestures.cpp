@@ -86,6 +86,8 @@ void MidiCntrState::openGesture(int index, std::uint8_t owner)
     bits.store((std::uint8_t)(old | owner));
     if (owner == instrumentOwner)
         touchedParameters.push_back(index);
+    if (old == 0 && morphing)
+        finishMorph({}); // a morph under way is a step of its own, up to where it left the sound
     if (old == 0)
     {
         // A step begins: the byte before it is the record's for the screen, which has not changed it
@@ -139,7 +141,8 @@ void MidiCntrState::deliverHostEvent(const HandlerComp::Entry& e)
         {
             parameterTouched(index);
             if (hostNotifier != nullptr)
-                hostNotifier->hostValue(index, e.byte, true);
+                hostNotifier->hostValue(index, writtenSinceRelay[(size_t)index] ? editByte(index) : e.byte,
+                                        true);
             return;
         }
         if (ownerBits(index) == 0)
@@ -160,8 +163,10 @@ void MidiCntrState::deliverHostEvent(const HandlerComp::Entry& e)
 void MidiCntrState::deliverHostEvents()
 {
     HandlerComp::Entry e;
+    const juce::ScopedValueSetter<bool> delivering(deliveringHostEvents, true);
     while (relay.pop(e))
         deliverHostEvent(e);
+    writtenSinceRelay.fill(false);
 
     if (!relayOverflowed.exchange(false))
         return;

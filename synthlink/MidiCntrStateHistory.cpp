@@ -56,23 +56,41 @@ void MidiCntrState::settleHistory()
         return;
     const auto now = hostProgramBank->getEdit();
     const int source = replacementSource.exchange(replacedOther);
+    // The sound just before the replacement: the panel's latest values and the host's automation are
+    // in it, so undoing the replacement takes back only the replacement.
+    auto replaced = takeRecordBeforeReplacement();
+    if (replaced.getSize() == 0)
+        replaced = historyBase;
+    else if (!deliveringHostEvents)
+        deliverHostEvents(); // the panel's values still queued open their gestures on the old sound
+    // Gestures still open under a replacement (the instrument's panel keeps one for a second after its
+    // last value) are a step of their own first, with the bytes they had reached.
+    if (!comparing)
+        if (auto open = gestureSteps.closeAll(replaced))
+        {
+            open->label = editing::changeLabel(open->changes);
+            history.record(std::move(*open));
+        }
+    gestureSteps.reset();
     // A sound replaced while comparing replaces the edited sound, which was kept aside (compare's own
     // showing of the reference leaves the record as the history last saw it, and is no step).
-    const auto& before = comparing && now != historyBase ? comparedEdit : historyBase;
+    const auto& before = comparing && now != historyBase ? comparedEdit : replaced;
     if (auto step = editing::replacementStep(replacementLabel(source, now), before, now))
     {
+        // What was loaded, received or pasted is what compare goes back to; undone, the one before.
+        step->setsReference = true;
+        step->referenceBefore = reference;
         history.record(std::move(*step));
-        reference = now; // what was loaded, received or pasted is what compare goes back to
+        reference = now;
         if (comparing)
         {
+            const juce::SpinLock::ScopedLockType l(comparedEditLock);
             comparing = false;
             postChange(CS_HISTORY_CHANGED);
         }
     }
     pendingReplacementLabel.clear();
     historyBase = now;
-    // Gestures open under a replacement belong to the sound that was replaced.
-    gestureSteps.reset();
 }
 
 void MidiCntrState::recordGestureStep(editing::EditStep step)
@@ -91,6 +109,11 @@ void MidiCntrState::applyHistoryStep(const editing::EditStep& step, bool forward
     if (step.isReplacement())
     {
         const auto& record = forwards ? step.after : step.before;
+        if (step.setsReference)
+        {
+            reference = forwards ? step.after : step.referenceBefore;
+            postChange(CS_HISTORY_CHANGED);
+        }
         hostProgramBank->setEdit(record);
         historyBase = hostProgramBank->getEdit(); // the history has seen this one: no new step
         editRecordReplaced();
@@ -117,6 +140,8 @@ void MidiCntrState::applyHistoryStep(const editing::EditStep& step, bool forward
 void MidiCntrState::applyParameterByte(int index, std::uint8_t value, bool send)
 {
     hostProgramBank->setEditByte(index, value);
+    if ((size_t)index < writtenSinceRelay.size())
+        writtenSinceRelay[(size_t)index] = true;
     if (send)
     {
         if (index < params::numSoundParams)
@@ -233,17 +258,33 @@ void MidiCntrState::setComparing(bool on)
     // the screen is not taken away under the user's hand.
     if (!readyForHistoryMove() || reference.getSize() == 0)
         return;
-    comparedEdit = hostProgramBank->getEdit();
-    comparing = true;
+    {
+        const juce::SpinLock::ScopedLockType l(comparedEditLock);
+        comparedEdit = hostProgramBank->getEdit();
+        comparing = true;
+    }
     showWithoutStep(reference);
     postChange(CS_HISTORY_CHANGED);
+}
+
+juce::MemoryBlock MidiCntrState::editedSound() const
+{
+    {
+        const juce::SpinLock::ScopedLockType l(comparedEditLock);
+        if (comparing.load())
+            return comparedEdit;
+    }
+    return hostProgramBank->getEdit();
 }
 
 void MidiCntrState::leaveCompare(int keepIndex)
 {
     if (!comparing)
         return;
-    comparing = false;
+    {
+        const juce::SpinLock::ScopedLockType l(comparedEditLock);
+        comparing = false;
+    }
     auto edited = comparedEdit;
     if (keepIndex >= 0 && (size_t)keepIndex < edited.getSize())
         static_cast<std::uint8_t*>(edited.getData())[keepIndex] = editByte(keepIndex);
@@ -254,10 +295,11 @@ void MidiCntrState::leaveCompare(int keepIndex)
 void MidiCntrState::markEditStored()
 {
     settleHistory();
-    reference = comparing ? comparedEdit : hostProgramBank->getEdit();
+    // A write leaves compare first: the edit record is the sound written.
+    reference = hostProgramBank->getEdit();
     // The name written with it is part of the stored program, not a step of its own.
-    if (!comparing && !gestureSteps.anyOpen())
-        historyBase = hostProgramBank->getEdit();
+    if (!gestureSteps.anyOpen())
+        historyBase = reference;
     postChange(CS_HISTORY_CHANGED);
 }
 

@@ -30,6 +30,34 @@ bool MidiCntrState::keepsRestoredEdit(int program)
     return restoredEditPending.load() && program == currentHostProgram.load();
 }
 
+// Replacements -----------------------------------------------------------------------------------
+
+void MidiCntrState::replaceEditRecord(const void* record, size_t size, int source, int bank, int slot)
+{
+    int expected = beforeFree;
+    if (beforeReplacementState.compare_exchange_strong(expected, beforeWriting))
+    {
+        for (int i = 0; i < records::programSize; ++i)
+            recordBeforeReplacement[(size_t)i].store(hostProgramBank->editByte(i), std::memory_order_relaxed);
+        beforeReplacementState.store(beforeHeld);
+    }
+    hostProgramBank->setEdit(record, size);
+    noteReplacement(source, bank, slot);
+}
+
+juce::MemoryBlock MidiCntrState::takeRecordBeforeReplacement()
+{
+    int expected = beforeHeld;
+    if (!beforeReplacementState.compare_exchange_strong(expected, beforeWriting))
+        return {}; // none, or one still being written (its replacement is settled on the next turn)
+    juce::MemoryBlock record((size_t)records::programSize);
+    auto* bytes = static_cast<std::uint8_t*>(record.getData());
+    for (int i = 0; i < records::programSize; ++i)
+        bytes[i] = recordBeforeReplacement[(size_t)i].load(std::memory_order_relaxed);
+    beforeReplacementState.store(beforeFree);
+    return record;
+}
+
 // Programs ---------------------------------------------------------------------------------------
 
 void MidiCntrState::selectProgram(int bank, int slot, bool toSynth, bool toHost)
@@ -41,8 +69,7 @@ void MidiCntrState::selectProgram(int bank, int slot, bool toSynth, bool toHost)
     forgetRestoredEdit();
     std::uint8_t record[Bank_Program::slotSize];
     programBanks[(size_t)bank]->copySlot(slot, record);
-    hostProgramBank->setEdit(record, sizeof(record));
-    noteReplacement(replacedByProgram, bank, slot);
+    replaceEditRecord(record, sizeof(record), replacedByProgram, bank, slot);
     editRecordReplaced();
 
     if (toHost)
@@ -62,8 +89,9 @@ void MidiCntrState::loadHostProgram()
 {
     forgetRestoredEdit();
     const int program = juce::jlimit(0, 127, currentHostProgram.load());
-    hostProgramBank->copySlotToEdit(program);
-    noteReplacement(replacedByHostProgram, 0, program);
+    std::uint8_t record[Bank_Program::slotSize];
+    hostProgramBank->copySlot(program, record);
+    replaceEditRecord(record, sizeof(record), replacedByHostProgram, 0, program);
     editRecordReplaced();
 }
 
@@ -82,9 +110,8 @@ void MidiCntrState::storeProgram(bool intoBank, int bank, int slot, const juce::
     }
     forgetRestoredEdit();
     settleHistory(); // anything before belongs to a step of its own
-    hostProgramBank->setEdit(record);
     pendingReplacementLabel = label;
-    noteReplacement(replacedByLabel);
+    replaceEditRecord(record.getData(), record.getSize(), replacedByLabel);
     editRecordReplaced();
 }
 

@@ -231,8 +231,7 @@ void MidiCntrState::handleProgramDump(const juce::uint8* m, size_t size, int com
         programBanks[(size_t)bank]->setSlot(slot, record);
         postChange(command == 0x0A ? CS_PROGRAM2_STORED : CS_PROGRAM_STORED);
     }
-    hostProgramBank->setEdit(record);
-    noteReplacement(replacedByReceive);
+    replaceEditRecord(record.getData(), record.getSize(), replacedByReceive);
     editRecordReplaced(command == 0x0A ? CS_PROGRAM2_EDIT_LOADED : CS_EDIT_BUFFER_LOADED);
 }
 

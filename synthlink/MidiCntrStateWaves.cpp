@@ -89,13 +89,29 @@ private:
         return !cancelled.load();
     }
 
-    /** Asks for shape n and waits for its answer: the 256 bytes, or empty with what went wrong. */
+    /** Asks for shape n and waits for its answer: the 256 bytes, or empty with what went wrong. An
+        instrument still storing the last shape reads nothing meanwhile: a request left unanswered is
+        asked once more before the shape counts as not answered. */
     juce::MemoryBlock ask(int n, juce::String& what)
+    {
+        auto shape = askOnce(n, what);
+        if (what == "no answer" && !cancelled.load())
+        {
+            what.clear();
+            shape = askOnce(n, what);
+        }
+        return shape;
+    }
+
+    juce::MemoryBlock askOnce(int n, juce::String& what)
     {
         {
             std::lock_guard<std::mutex> l(state.waveAnswerLock);
             state.waveAnswers.clear();
         }
+        // The answer is matched to this request by the shape it names; one that comes after the job
+        // stopped waiting for it is dropped, never stored.
+        state.requests.expect(RequestBook::Owner::waveJob, RequestBook::Answer::wave, 0, n);
         state.sendRequest(requestWave, n, 0);
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerTimeoutMs);
         std::unique_lock<std::mutex> l(state.waveAnswerLock);
@@ -124,6 +140,7 @@ private:
                 state.waveAnswers.empty())
             {
                 what = "no answer";
+                state.requests.abandon(RequestBook::Owner::waveJob, RequestBook::Answer::wave, 0, n);
                 return {};
             }
         }
@@ -152,6 +169,7 @@ private:
         Outcome outcome = receive ? receiveAll() : sendAll();
         if (!receive && outcome == Outcome::sent && verify)
             outcome = verifyAll();
+        state.requests.abandon(RequestBook::Owner::waveJob); // a late answer after CANCEL is dropped
         state.waveAnswersWanted.store(false);
         finish(outcome);
     }
@@ -417,6 +435,16 @@ juce::MemoryBlock MidiCntrState::waveBankFile() const
 
 bool MidiCntrState::offerWaveAnswer(const juce::uint8* m, size_t size)
 {
+    if (size == (size_t)records::waveShapeMessage && m[size - 1] == 0xF7)
+    {
+        // A whole shape names its number: an answer the wave job gave up on (a CANCEL, a time-out) is
+        // dropped; one nobody asked for is the instrument's own, stored by the caller.
+        const auto claim = requests.claim(RequestBook::Answer::wave, 0, m[5]);
+        if (claim.owner == RequestBook::Owner::waveJob && claim.abandoned)
+            return true;
+        if (claim.owner != RequestBook::Owner::waveJob)
+            return false;
+    }
     if (!waveAnswersWanted.load())
         return false;
     {

@@ -1,7 +1,7 @@
 // RequestBook: the answers this controller state still waits for from the instrument, by who asked
-// (a bank receive or a read-back), and the ones it has given up on, so that an answer arriving after
-// its transfer ended or its read-back timed out is recognised and dropped instead of being stored.
-// Any thread: the request chains and the send job register, the MIDI-input thread claims answers.
+// (a bank receive, a read-back or the wave job), and the ones it has given up on, so that an answer arriving
+// after its transfer ended or its read-back timed out is recognised and dropped instead of being stored. Any
+// thread: the request chains and the send job register, the MIDI-input thread claims answers.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +16,16 @@ class RequestBook
 public:
     enum class Owner : std::uint8_t
     {
-        none,    // nobody asked: an unsolicited message
-        receive, // the request chain of a bank receive
-        readBack // the send job reading a written slot back
+        none,     // nobody asked: an unsolicited message
+        receive,  // the request chain of a bank receive
+        readBack, // the send job reading a written slot back
+        waveJob   // the wave job reading a user wave shape back, or receiving it
     };
     enum class Answer : std::uint8_t
     {
         program, // a program dump naming its slot (0x02, 0x03, 0x0A)
-        name     // a program name (0x11)
+        name,    // a program name (0x11)
+        wave     // a wave shape (0x0A, 300 bytes), by its number as the slot, bank 0
     };
     struct Claim
     {

@@ -164,8 +164,11 @@ TEST_F(SkinTest, EnvelopeDragsMoveTheirHandles)
     env.mouseDrag(mouse(env, sx - 100, sy - 200));
     EXPECT_EQ(env.decay, 0.0f);
     EXPECT_EQ(env.sustain, 100.0f);
-    env.mouseUp(mouse(env, 0, 0));
-    env.stopTimer();
+    // Let go with the context-click modifier held: the gesture still ends.
+    env.mouseUp(mouse(env, 0, 0, rightButton));
+    ASSERT_TRUE(env.isTimerRunning());
+    env.timerCallback();
+    EXPECT_EQ(log.flush().back().kind, 66);
 
     // Right button: reported, no drag; a press away from every handle: nothing.
     log.clear();

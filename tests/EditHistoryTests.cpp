@@ -115,6 +115,31 @@ TEST(EditHistory, BoundsKeepAtLeastAThousandStepsWithinOneMegabyteOldestFirst)
         EXPECT_EQ(history.step(history.size() - 1).label, "step 5999") << c.what;
         EXPECT_EQ(history.step(0).label, "step " + juce::String(6000 - history.size())) << c.what;
     }
+
+    // The byte bound binds: whole replacements with long labels, far more steps allowed than fit.
+    constexpr std::size_t bound = 64 * 1024;
+    EditHistory history(100000, bound);
+    auto record = initialRecord();
+    const juce::String longLabel = juce::String::repeatedString("Morph 50 % to B:017 ", 20);
+    std::size_t oneStep = 0;
+    for (int n = 0; n < 1000; ++n)
+    {
+        auto next = record;
+        next[(size_t)(n % 192)] = (char)((std::uint8_t)next[(size_t)(n % 192)] ^ 1);
+        auto step = *replacementStep(longLabel + juce::String(n), record, next);
+        oneStep = juce::jmax(oneStep, step.footprint());
+        history.record(step);
+        record = next;
+    }
+    // A step counts its two records and its label's text at least.
+    EXPECT_GE(oneStep, 2 * 208 + (size_t)longLabel.length());
+    EXPECT_LT(history.size(), 1000) << "the byte bound dropped the oldest";
+    EXPECT_LE(history.footprint(), bound);
+    EXPECT_GT(history.footprint() + oneStep, bound) << "no more than one step's room is left";
+    std::size_t held = 0;
+    for (int i = 0; i < history.size(); ++i)
+        held += history.step(i).footprint();
+    EXPECT_EQ(held, history.footprint());
 }
 
 TEST(EditHistory, BoundsDropStepsUnderAnUndonePositionWithoutLosingTheRedoBranch)
@@ -133,14 +158,12 @@ TEST(EditHistory, BoundsDropStepsUnderAnUndonePositionWithoutLosingTheRedoBranch
     EXPECT_EQ(history.step(0).changes[0].index, 1);
 }
 
-TEST(GestureRecorder, OverlappingGesturesMakeOneStepAndLooseValuesMakeTheirOwn)
+TEST(GestureRecorder, OverlappingGesturesMakeOneStepAndAReplacementClosesThoseStillOpen)
 {
     GestureRecorder recorder;
     recorder.begin(16, 44);
-    recorder.value(16, 44, 60);
     recorder.begin(16, 60); // a second owner of the same gesture
     recorder.begin(176, 10);
-    recorder.value(176, 10, 20);
     EXPECT_FALSE(recorder.end(16, 92).has_value()); // 176 still open
     auto step = recorder.end(176, 30);
     ASSERT_TRUE(step.has_value());
@@ -155,15 +178,24 @@ TEST(GestureRecorder, OverlappingGesturesMakeOneStepAndLooseValuesMakeTheirOwn)
 
     // A drag that ends where it began, and an end with no begin: no step.
     recorder.begin(24, 50);
-    recorder.value(24, 50, 70);
     EXPECT_FALSE(recorder.end(24, 50).has_value());
     EXPECT_FALSE(recorder.end(25, 3).has_value());
 
-    // A value with no gesture open (a toggle): one step of its own.
-    auto toggle = recorder.value(34, 0, 1);
-    ASSERT_TRUE(toggle.has_value());
-    EXPECT_EQ(toggle->changes.size(), 1u);
-    EXPECT_FALSE(recorder.value(34, 1, 1).has_value());
+    // Gestures still open when the sound is replaced close with the bytes the sound had then.
+    recorder.begin(5, 20);
+    recorder.begin(6, 30);
+    EXPECT_FALSE(recorder.end(6, 30).has_value()); // 5 is still open
+    juce::MemoryBlock replaced(208, true);
+    replaced[5] = (char)77;
+    replaced[6] = (char)99; // closed before: its own end counts
+    auto open = recorder.closeAll(replaced);
+    ASSERT_TRUE(open.has_value());
+    ASSERT_EQ(open->changes.size(), 1u);
+    EXPECT_EQ(open->changes[0].index, 5);
+    EXPECT_EQ(open->changes[0].before, 20);
+    EXPECT_EQ(open->changes[0].after, 77);
+    EXPECT_FALSE(recorder.anyOpen());
+    EXPECT_FALSE(recorder.closeAll(replaced).has_value());
 }
 
 TEST(EditStep, LabelsAndCableCosts)

@@ -772,8 +772,10 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     EXPECT_TRUE(shown[0].startsWith("Copy Program: "));
     auto other = state().programBank(1)->getSlot(9);
     state().storeProgram(false, 0, 0, other);
+    ASSERT_TRUE(state().sendEditRecord()); // the instrument plays the other sound until the paste
     settle();
     ASSERT_NE(state().hostBank().getEdit(), before);
+    ASSERT_NE(std::memcmp(sim().editBuffer().data(), before.getData(), (size_t)records::nameOffset), 0);
     answer = 2;
     press(73);
     const auto copiedName =

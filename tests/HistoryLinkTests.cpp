@@ -317,3 +317,88 @@ TEST_F(HistoryLink, CompareAndRevertKeepInstrumentHostAndHistoryTogether)
     EXPECT_EQ(host.faults, 0);
     EXPECT_EQ(host.begins, host.ends);
 }
+
+TEST_F(HistoryLink, WhatIsSavedOrCopiedWhileComparingIsTheEditedSound)
+{
+    state().selectProgram(0, 3, true, true);
+    settle();
+    const auto stored = edit();
+    turn(24, {stored[24] == 60 ? 61 : 60});
+    const auto edited = edit();
+    state().setComparing(true);
+    settle();
+    ASSERT_EQ(edit(), stored) << "compare shows the stored sound";
+
+    // Both chunk forms, each restored into a new instance (a DAW saving, then reopening the project).
+    juce::MemoryBlock bank, program;
+    processor->getStateInformation(bank);
+    processor->getCurrentProgramStateInformation(program);
+    EXPECT_TRUE(state().isComparing()) << "saving does not end compare";
+    EXPECT_EQ(edit(), stored);
+    EXPECT_EQ(state().editedSound(), juce::MemoryBlock(edited.data(), edited.size()));
+    for (const auto* chunk : {&bank, &program})
+    {
+        TempFolder otherFolder;
+        ZentakAudioProcessor reopened(MidiCntrStateOptions{otherFolder.folder, {}, devices, false});
+        if (chunk == &bank)
+            reopened.setStateInformation(chunk->getData(), (int)chunk->getSize());
+        else
+            reopened.setCurrentProgramStateInformation(chunk->getData(), (int)chunk->getSize());
+        std::vector<std::uint8_t> restored(208);
+        reopened.state().hostBank().copyEdit(restored.data());
+        EXPECT_EQ(restored, edited) << (chunk == &bank ? "bank chunk" : "program chunk");
+    }
+}
+
+TEST_F(HistoryLink, AReplacementKeepsAPanelEditStillOpenAndTheHostsAutomationAndMovesTheReference)
+{
+    state().selectProgram(0, 3, true, true);
+    settle();
+    const auto first = edit();
+    const auto& history = state().editHistory();
+
+    // The panel turns a control; within its second, and after the host automated another, the screen
+    // loads a program.
+    const int panelValue = first[5] == 77 ? 78 : 77;
+    sim().panelEdit(5, panelValue);
+    for (int i = 0; i < 500 && state().editByte(5) != panelValue; ++i)
+    {
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(state().editByte(5), panelValue);
+    const int automated = first[29] == 12 ? 13 : 12;
+    processor->setParameter(29, (float)automated / (float)state().paramMaximum[29]);
+    ASSERT_EQ(state().editByte(29), automated);
+    const int steps = history.size();
+    state().selectProgram(1, 9, true, true);
+    settle();
+    const auto second = edit();
+    ASSERT_NE(second, first);
+
+    // The panel's edit is a step of its own before the load; undoing the load brings back exactly the
+    // sound that was replaced, automation included; one more undo takes back the panel's edit.
+    ASSERT_EQ(history.size(), steps + 2);
+    ASSERT_EQ(history.step(steps).changes.size(), 1u);
+    EXPECT_EQ(history.step(steps).changes[0].index, 5);
+    EXPECT_EQ(history.step(steps).changes[0].after, panelValue);
+    EXPECT_EQ(state().referenceRecord(), juce::MemoryBlock(second.data(), second.size()));
+    ASSERT_TRUE(state().undoEdit());
+    settle();
+    auto expected = first;
+    expected[5] = (std::uint8_t)panelValue;
+    expected[29] = (std::uint8_t)automated;
+    EXPECT_EQ(edit(), expected);
+    expectInstrumentAgrees("after undoing the load");
+    // The reference follows the history: the program loaded before, for the marks, compare and revert.
+    EXPECT_EQ(state().referenceRecord(), juce::MemoryBlock(first.data(), first.size()));
+    ASSERT_TRUE(state().undoEdit());
+    settle();
+    EXPECT_EQ(state().editByte(5), first[5]);
+    EXPECT_EQ(state().editByte(29), automated) << "automation is the host's, never undone by us";
+    ASSERT_TRUE(state().redoEdit());
+    ASSERT_TRUE(state().redoEdit());
+    settle();
+    EXPECT_EQ(edit(), second);
+    EXPECT_EQ(state().referenceRecord(), juce::MemoryBlock(second.data(), second.size()));
+}

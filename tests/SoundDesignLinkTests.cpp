@@ -192,3 +192,127 @@ TEST(SoundDesignLocks, LocksAreKeptInTheSettingsFileAndAFieldNotOfOursLocksNothi
         }
     }
 }
+
+TEST_F(SoundDesignLink, ToolsUsedWhileComparingWorkOnTheEditedSoundAndLocksSetLaterHold)
+{
+    // The edited sound differs from the stored one at two parameters; both are locked while comparing.
+    const auto edited = [&](int index, int value)
+    {
+        state().beginHostGesture(index);
+        state().notifyHostValue(index, value);
+        state().endHostGesture(index);
+    };
+    const int storedFrequency = at(edit(), 16);
+    edited(16, storedFrequency == 90 ? 91 : 90);
+    edited(20, at(edit(), 20) == 7 ? 8 : 7);
+    settleLink();
+    const auto mine = edit();
+    editing::ParamSet locked;
+    locked.set(16);
+    locked.set(20);
+
+    struct Tool
+    {
+        const char* label;
+        std::function<bool()> run;
+    };
+    for (const Tool& tool : {Tool{"randomize", [&] { return state().randomizeSound({"Grp_LowPassFlt"}); }},
+                             Tool{"mutate", [&] { return state().mutateSound(0.8); }}})
+    {
+        state().setLocked(locked, false);
+        state().setComparing(true);
+        ASSERT_TRUE(state().isComparing());
+        state().setLocked(locked, true);
+        ASSERT_TRUE(tool.run()) << tool.label;
+        settleLink();
+        EXPECT_FALSE(state().isComparing()) << tool.label;
+        EXPECT_EQ(at(edit(), 16), at(mine, 16)) << tool.label << ": the locked value is the edited sound's";
+        EXPECT_EQ(at(edit(), 20), at(mine, 20)) << tool.label;
+        expectInstrumentAgrees(tool.label);
+        ASSERT_TRUE(state().undoEdit());
+        settleLink();
+        EXPECT_EQ(edit(), mine) << tool.label << ": undo returns to the edited sound";
+    }
+
+    // Bred without locks, auditioned after locking: the child keeps the edited sound's locked values,
+    // and so does every child of the next generation.
+    state().setLocked(locked, false);
+    state().startBreeding();
+    state().setLocked(locked, true);
+    ASSERT_TRUE(state().auditionChild(7));
+    EXPECT_EQ(at(edit(), 16), at(mine, 16));
+    EXPECT_EQ(at(edit(), 20), at(mine, 20));
+    ASSERT_TRUE(state().breedNext({6, 7}));
+    for (const auto& child : state().breeding().currentGeneration().children)
+    {
+        EXPECT_EQ(at(child, 16), at(mine, 16));
+        EXPECT_EQ(at(child, 20), at(mine, 20));
+    }
+}
+
+TEST(SoundDesignSettings, LocksSetInOneInstanceOutliveAnotherClosingOnTheSameFolder)
+{
+    TempFolder temp;
+    editing::ParamSet locked;
+    locked.set(16);
+    locked.set(130);
+    {
+        // Both open; the first locks and changes its window size, the second changes only its channel
+        // and closes last: every instance's own fields survive.
+        MidiCntrState first(MidiCntrStateOptions{temp.folder, {}, std::make_shared<NoMidiDevices>()});
+        MidiCntrState second(MidiCntrStateOptions{temp.folder, {}, std::make_shared<NoMidiDevices>()});
+        first.setLocked(locked, true);
+        first.settings.set(6, "1205");
+        first.saveSettings();
+        second.settings.set(settingsfiles::channelField, "7");
+        second.saveSettings();
+    }
+    MidiCntrState again(MidiCntrStateOptions{temp.folder, {}, std::make_shared<NoMidiDevices>()});
+    EXPECT_EQ(again.lockedParameters(), locked);
+    EXPECT_EQ(again.settings[6], juce::String("1205"));
+    EXPECT_EQ(again.settings[settingsfiles::channelField], juce::String("7"));
+}
+
+TEST_F(SoundDesignLink, APanelEditDuringAMorphIsAStepOfItsOwnAndUndoReachesTheStart)
+{
+    const auto a = edit();
+    const auto b = state().programBank(1)->getSlot(16);
+    state().morphTo(b, 0.3);
+    state().morphTo(b, 0.5);
+    settleLink();
+    const auto halfway = edit();
+    ASSERT_NE(halfway, a);
+
+    // The instrument's panel turns a control while the slider is held.
+    const int panelValue = at(halfway, 5) == 77 ? 78 : 77;
+    sim().panelEdit(5, panelValue);
+    for (int i = 0; i < 500 && state().editByte(5) != panelValue; ++i)
+    {
+        settleLink();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(state().editByte(5), panelValue);
+    EXPECT_FALSE(state().isMorphing()) << "the morph so far became its step";
+
+    // The next slider move is a morph of its own, from the sound with the panel's value.
+    state().morphTo(b, 0.9);
+    ASSERT_TRUE(state().finishMorph("B:017"));
+    settleLink();
+    const auto& history = state().editHistory();
+    const int n = history.size();
+    ASSERT_GE(n, 3);
+    EXPECT_TRUE(history.step(n - 1).label.startsWith("Morph 90 %"));
+    EXPECT_TRUE(history.step(n - 3).label.startsWith("Morph 50 %"));
+    ASSERT_EQ(history.step(n - 2).changes.size(), 1u) << history.step(n - 2).label;
+    EXPECT_EQ(history.step(n - 2).changes[0].index, 5);
+    EXPECT_EQ(history.step(n - 2).changes[0].before, at(halfway, 5));
+
+    ASSERT_TRUE(state().undoEdit());
+    settleLink();
+    EXPECT_EQ(state().editByte(5), panelValue) << "undoing the second morph keeps the panel's value";
+    ASSERT_TRUE(state().undoEdit());
+    ASSERT_TRUE(state().undoEdit());
+    settleLink();
+    EXPECT_EQ(edit(), a) << "three undos reach where the first morph started";
+    expectInstrumentAgrees("after undoing both morphs and the panel edit");
+}

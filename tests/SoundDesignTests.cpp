@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 using namespace zentak;
 using namespace zentak::editing;
 
@@ -88,6 +91,110 @@ TEST(SoundDesign, RandomizeAndMutateStayInRangeKeepLocksAndGuardsOverManyDraws)
         if (HasFatalFailure())
             return;
     }
+}
+
+TEST(SoundDesign, EachGuardHoldsOnTheResultWhereverTheChangeReached)
+{
+    // Each case: a source that keeps the guard, the bytes a change set, the parameters the change
+    // touched (mutate's `changed`), what is locked, and the condition the result must keep.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> source, change;
+        std::vector<int> touched, locked;
+        std::function<bool(const juce::MemoryBlock&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {"amplifier level lowered while its envelope amount was 0 already",
+         {{24, 90}, {25, 0}},
+         {{24, 5}},
+         {24},
+         {},
+         [](const juce::MemoryBlock& r) { return at(r, 24) >= 40 || at(r, 25) >= 60; }},
+        {"... and the amount locked: the level is mended",
+         {{24, 90}, {25, 0}},
+         {{24, 5}},
+         {24},
+         {25},
+         [](const juce::MemoryBlock& r) { return at(r, 24) >= 40 && at(r, 25) == 0; }},
+        {"Key Off/Xpose set to No MIDI",
+         {{55, 40}},
+         {{55, 0}},
+         {55},
+         {},
+         [](const juce::MemoryBlock& r) { return at(r, 55) == 40; }},
+        {"ENV3 Trig Sel set to the sequencer alone",
+         {{54, 2}},
+         {{54, 1}},
+         {54},
+         {},
+         [](const juce::MemoryBlock& r) { return at(r, 54) == 2; }},
+        {"ENV3 Trig Sel set to the external input",
+         {{54, 1}},
+         {{54, 7}},
+         {54},
+         {},
+         [](const juce::MemoryBlock& r) { return at(r, 54) == 0; }},
+        {"low-pass shut while its envelope amount was already low",
+         {{16, 100}, {17, 50}},
+         {{16, 3}},
+         {16},
+         {},
+         [](const juce::MemoryBlock& r) { return at(r, 16) >= 40; }},
+        {"a source that did not follow the keys stays as it was where the change did not reach",
+         {{55, 0}},
+         {{16, 120}},
+         {16},
+         {},
+         [](const juce::MemoryBlock& r) { return at(r, 55) == 0; }},
+    };
+    for (const auto& c : cases)
+    {
+        auto source = initialRecord();
+        for (auto [index, value] : c.source)
+            source[(size_t)index] = (char)value;
+        auto result = source;
+        for (auto [index, value] : c.change)
+            result[(size_t)index] = (char)value;
+        ParamSet touched, locked;
+        for (int i : c.touched)
+            touched.set((size_t)i);
+        for (int i : c.locked)
+            locked.set((size_t)i);
+        applyGuardsToResult(result, source, touched, locked);
+        EXPECT_TRUE(c.holds(result)) << c.what;
+        for (int i : c.locked)
+            EXPECT_EQ(at(result, i), at(source, i)) << c.what << ": locked " << i;
+    }
+}
+
+TEST(SoundDesign, WholeSoundChangesKeepTheCategoryAndTheKeys)
+{
+    DesignRandom random(3);
+    for (int draw = 0; draw < 2000; ++draw)
+    {
+        auto source = anyRecord(random);
+        source[(size_t)params::categoryIndex] = (char)(draw % 26);
+        source[55] = (char)random.between(1, 73);
+        source[24] = (char)80; // the amplifier opens
+        source[54] = (char)std::array{0, 2, 3, 4, 5, 10, 11, 13}[(size_t)draw % 8];
+        for (const auto& result : {randomize(source, wholeSound(), {}, random),
+                                   mutate(source, std::array{0.3, 0.7, 1.0}[(size_t)draw % 3], {}, random)})
+        {
+            ASSERT_EQ(at(result, params::categoryIndex), draw % 26) << draw;
+            ASSERT_NE(at(result, 55), 0) << draw << ": No MIDI";
+            const int trigger = at(result, 54);
+            ASSERT_TRUE(trigger != 1 && (trigger < 6 || trigger > 9) && trigger != 12)
+                << draw << ": " << trigger;
+            ASSERT_TRUE(at(result, 24) >= 40 || at(result, 25) >= 60) << draw << ": amplifier shut";
+        }
+    }
+    // The category changes only when its group is chosen on purpose.
+    bool changed = false;
+    for (int draw = 0; draw < 50 && !changed; ++draw)
+        changed = at(randomize(initialRecord(), groupParams("Grp_Ext_In"), {}, random),
+                     params::categoryIndex) != at(initialRecord(), params::categoryIndex);
+    EXPECT_TRUE(changed);
 }
 
 TEST(SoundDesign, MutateByNothingChangesNothingAndMoreChangesMore)
@@ -216,4 +323,15 @@ TEST(SoundDesign, BreedingKeepsLocksAndGenerationsCanBeRevisited)
     EXPECT_EQ(breeder.generationCount(), 2);
     EXPECT_EQ(breeder.currentGeneration().parents[0], generation1[7]);
     EXPECT_FALSE(breeder.goBack(3));
+
+    // A lock set after a generation was bred holds in the next: the chosen take the locked byte first.
+    ParamSet later = locked;
+    later.set(20);
+    auto values = a;
+    values[20] = (char)77;
+    ASSERT_TRUE(breeder.next({0, 3}, later, random, values));
+    for (const auto& parent : breeder.currentGeneration().parents)
+        EXPECT_EQ(at(parent, 20), 77);
+    for (const auto& child : breeder.currentGeneration().children)
+        EXPECT_EQ(at(child, 20), 77);
 }

@@ -117,6 +117,23 @@ TEST_F(ControlTest, GestureStartsOnPressAndEndsAHundredMillisecondsAfterRelease)
     EXPECT_EQ(kinds().back(), StsCont::gestureEnd);
 }
 
+TEST_F(ControlTest, AGestureEndsWhateverModifierIsHeldAtTheRelease)
+{
+    // A drag let go with the context-click modifier held (or the other button down) still ends.
+    for (const auto kind : {StsCont::knob, StsCont::waveSelector, StsCont::narrowSelector})
+    {
+        make(kind, 0, 127, 51, 58, 77, 50);
+        log.clear();
+        press(25, 25);
+        drag(40, 20);
+        release(40, 20, rightButton);
+        EXPECT_FALSE(c.isDragging()) << kind;
+        ASSERT_TRUE(c.isTimerRunning()) << kind;
+        c.timerCallback();
+        EXPECT_EQ(kinds().back(), StsCont::gestureEnd) << kind;
+    }
+}
+
 TEST_F(ControlTest, RightButtonReportsAndNeverDrags)
 {
     make(StsCont::knob, 0, 127, 51, 58, 77, 50);

@@ -253,26 +253,28 @@ TEST_F(WaveJobLink, AllThirtyTwoGoOutVerifiedAndComeBackWithEveryShapeNamed)
     EXPECT_EQ(ours(102), shapeFor(102, 4));
     EXPECT_FALSE(report.succeeded());
 
-    // An instrument still storing the last shape loses the next: the read-back names each one lost.
-    // At the cable's pace a shape arrives every 97 ms, so a 150 ms store loses every second one.
+    // An instrument still storing the last shape loses what arrives meanwhile: the read-back names
+    // exactly the shapes the simulator does not hold. At the cable's pace a shape arrives every 97 ms,
+    // so a 300 ms store loses the three after the first; a job thread running late on a loaded machine
+    // changes which ones, never the truth of the report. A read-back request that finds the memory
+    // still busy is asked again.
     state().ports().setCableRate(3125);
     for (int n = 110; n < 114; ++n)
         state().waveBank().setUserShape(n, shapeFor(n, 5).data());
-    sim().setStoreTimeMs(150);
+    sim().setStoreTimeMs(300);
     ASSERT_TRUE(state().sendWaveShapes(110, 4, true));
     ASSERT_TRUE(jobEnds());
     sim().setStoreTimeMs(0);
     report = state().lastWaveReport();
+    juce::StringArray lost;
+    for (int n = 110; n < 114; ++n)
+        if (sim().waveShape(n) != ours(n))
+            lost.add("U-" + juce::String(n - 95) + " differs");
+    ASSERT_FALSE(lost.isEmpty()) << "a 300 ms store loses the shape 97 ms behind the first";
     EXPECT_EQ(report.outcome, WaveReport::Outcome::incomplete) << report.status;
-    ASSERT_EQ(report.problems.size(), 2u) << report.status;
-    for (const auto& p : report.problems)
-    {
-        EXPECT_NE(sim().waveShape(p.shape), ours(p.shape)) << "named " << p.shape << " " << p.what;
-        EXPECT_EQ(p.what, juce::String("differs"));
-    }
-    EXPECT_EQ(report.status,
-              juce::String("Wave shapes U-15-U-18 sent, but 2 differ on the simulator (U-16 differs; "
-                           "U-18 differs)."));
+    EXPECT_EQ(report.problems.size(), (size_t)lost.size()) << report.status;
+    EXPECT_EQ(report.status, "Wave shapes U-15-U-18 sent, but " + juce::String(lost.size()) +
+                                 " differ on the simulator (" + lost.joinIntoString("; ") + ").");
 
     EXPECT_FALSE(state().sendWaveShapes(95, 2, false)) << "only user shapes";
     EXPECT_FALSE(state().receiveWaveShapes(127, 2));
@@ -298,4 +300,33 @@ TEST_F(WaveJobLink, CancelStopsAfterTheShapeInHandAndTheReportSaysWhatWasSent)
     EXPECT_EQ(report.status, "Wave send cancelled after " + juce::String(done) +
                                  " of 32 wave shapes: U-1-U-" + juce::String(done) + " sent, U-" +
                                  juce::String(done + 1) + "-U-32 untouched.");
+}
+
+TEST_F(WaveJobLink, AnAnswerArrivingAfterCancelIsDroppedAndTheShapeStaysAsItWas)
+{
+    // The instrument answers 300 ms late: CANCEL comes while the first answer is on its way.
+    sim().setAnswerDelayMs(300);
+    const auto before = ours(100);
+    ASSERT_NE(before, sim().waveShape(100));
+    const auto asked = sim().receivedCount();
+    ASSERT_TRUE(state().receiveWaveShapes(100, 4));
+    for (int i = 0; i < 2000 && sim().receivedCount() == asked; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(sim().receivedCount(), asked) << "the first request went out";
+    state().cancelWaveTransfer();
+    const auto report = state().lastWaveReport();
+    EXPECT_EQ(report.outcome, WaveReport::Outcome::cancelled);
+    EXPECT_EQ(report.done, 0);
+
+    // The answer arrives after the job ended: dropped, as the report promised.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    settleLink();
+    EXPECT_EQ(ours(100), before) << "a shape changed after the report said none had";
+    EXPECT_EQ(codes->count(CS_WAVE_STORED + 100), 0);
+
+    // The instrument's own shapes, asked for by nobody, are still stored.
+    sim().setAnswerDelayMs(0);
+    sim().sendWaveShape(100);
+    settleLink();
+    EXPECT_EQ(ours(100), sim().waveShape(100));
 }

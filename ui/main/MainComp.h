@@ -111,6 +111,8 @@ public:
     // Program clipboard ----------------------------------------------------------------------------------
     void copyProgram(bool fromBank, int bank, int slot);
     void pasteProgram(bool toBank, int bank, int slot);
+    /** Sends a sound that became the edit record on screen (paste, a program file) to the instrument. */
+    void sendNewEditRecord();
     bool clipboardFull() const { return clipboard.has_value(); }
 
     // The flash panel and the about panel ------------------------------------------------------------

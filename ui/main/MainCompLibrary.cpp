@@ -41,8 +41,7 @@ void MainComp::createLibraryPages()
         search->onChooseRecord = [this](const juce::MemoryBlock& record, const juce::String& label)
         {
             controller->storeProgram(false, 0, 0, record, label);
-            if (!controller->useLoadedData && !controller->sendEditRecord())
-                controller->addNotice("Not sent: " + controller->notSentReason() + ".");
+            sendNewEditRecord();
         };
         search->targetSlot = [this]() -> libraryhistory::Place {
             return {bankBrowser->grid().selectedBank, bankBrowser->grid().selectedSlot};
@@ -375,6 +374,7 @@ void MainComp::fileMenuChosen(int id)
             {
                 controller->storeProgram(false, 0, 0, record, "Loaded \"" + trimmed(name) + "\"");
                 controller->addNotice("Loaded \"" + trimmed(name) + "\" as the sound being edited.");
+                sendNewEditRecord();
             });
         return;
     case 2:

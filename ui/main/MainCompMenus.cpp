@@ -169,6 +169,7 @@ void MainComp::sendMenuChosen(int id)
 {
     if (id == 1)
     {
+        controller->setComparing(false); // the edited sound is what is sent
         controller->storeProgram(false, 0, 0, controller->hostBank().getEdit());
         if (!controller->sendEditRecord())
             controller->addNotice("Not sent: " + controller->notSentReason() + ".");

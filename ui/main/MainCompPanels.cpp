@@ -330,7 +330,7 @@ void MainComp::openHostDialog(int program)
 void MainComp::hostProgramUpdate(int n)
 {
     if (n >= 0 && n < 128)
-        controller->hostBank().storeEdit(n);
+        controller->hostBank().setSlot(n, controller->editedSound()); // also while comparing
     closeHostDialog();
 }
 

@@ -193,7 +193,7 @@ void MainComp::copyProgram(bool fromBank, int bank, int slot)
     }
     else
     {
-        clipboard = controller->hostBank().getEdit();
+        clipboard = controller->editedSound(); // also while comparing
     }
 }
 
@@ -202,5 +202,15 @@ void MainComp::pasteProgram(bool toBank, int bank, int slot)
     if (!clipboard.has_value())
         return;
     controller->storeProgram(toBank, bank, slot, *clipboard, "Paste");
+    if (!toBank)
+        sendNewEditRecord();
+}
+
+void MainComp::sendNewEditRecord()
+{
+    // What the screen now shows as the sound is what the instrument plays, as after a program
+    // selection (which sends nothing either while the loaded data stands for the instrument).
+    if (!controller->useLoadedData && !controller->sendEditRecord())
+        controller->addNotice("Not sent: " + controller->notSentReason() + ".");
 }
 } // namespace zentak

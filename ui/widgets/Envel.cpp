@@ -178,9 +178,10 @@ void Envel::mouseDrag(const juce::MouseEvent& e)
     sendChangeMessage();
 }
 
-void Envel::mouseUp(const juce::MouseEvent& e)
+void Envel::mouseUp(const juce::MouseEvent&)
 {
-    if (e.mods.isLeftButtonDown())
+    // The gesture a press on a handle opened ends, whatever modifier is held at the release.
+    if (dragging)
         startTimer(100);
     dragging = false;
 }

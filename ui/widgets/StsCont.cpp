@@ -149,7 +149,8 @@ void StsCont::toggle()
 
 void StsCont::mouseDown(const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu())
+    pressOpen = !e.mods.isPopupMenu();
+    if (!pressOpen)
     {
         dragging = false;
         changeKind = rightButton;
@@ -219,9 +220,13 @@ void StsCont::mouseDrag(const juce::MouseEvent& e)
 
 void StsCont::mouseUp(const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu())
+    // Every press that was not a context click ends here, also when the button is let go with the
+    // context-click modifier held: a gesture it opened must not stay open.
+    if (!pressOpen)
         return;
-    if ((kind == selector || kind == compactSelector) && menuArmed && (float)e.y < 18.0f * scale)
+    pressOpen = false;
+    if ((kind == selector || kind == compactSelector) && menuArmed && !e.mods.isPopupMenu() &&
+        (float)e.y < 18.0f * scale)
     {
         changeKind = valueMenuWanted;
         sendChangeMessage();

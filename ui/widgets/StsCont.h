@@ -127,6 +127,7 @@ private:
     juce::String valueText;
     bool dragging = false;
     bool menuArmed = false;
+    bool pressOpen = false; // a press that was not a context click, until its release
     int knobFrame = 0;
     int pressY = 0, pressX = 0;
     int range = 0;
