@@ -30,6 +30,12 @@ struct HistoryLink : ::testing::Test, SimulatorRig
         state().hostBank().copyEdit(r.data());
         return r;
     }
+    /** The instrument plays the edit record and the host knows every byte of it. */
+    void expectAllAgree(HostRecorder& host, const std::string& when)
+    {
+        expectInstrumentAgrees(when.c_str());
+        EXPECT_EQ(host.disagreeing(), std::vector<int>{}) << "the host disagrees " << when;
+    }
     /** A knob turn on the screen: one gesture through the given bytes. */
     void turn(int p, std::initializer_list<int> values)
     {
@@ -54,6 +60,7 @@ TEST_F(HistoryLink, EveryRoadMakesOneStepAndUndoRedoKeepRecordInstrumentAndHostT
     // 1. A knob turn from the screen.
     turn(24, {30, 45, 60});
     records.push_back(edit());
+    expectAllAgree(host, "after a knob turn");
     // 2. Two overlapping gestures: one step.
     state().beginHostGesture(19);
     state().beginHostGesture(20);
@@ -64,6 +71,7 @@ TEST_F(HistoryLink, EveryRoadMakesOneStepAndUndoRedoKeepRecordInstrumentAndHostT
     state().endHostGesture(20);
     settle();
     records.push_back(edit());
+    expectAllAgree(host, "after overlapping gestures");
     // 3. An edit on the instrument's panel: its gesture closes a second after the last value.
     sim().panelEdit(5, 77);
     for (int i = 0; i < 200 && state().editByte(5) != 77; ++i)
@@ -74,14 +82,20 @@ TEST_F(HistoryLink, EveryRoadMakesOneStepAndUndoRedoKeepRecordInstrumentAndHostT
     settle();
     state().timerCallback();
     records.push_back(edit());
+    expectAllAgree(host, "after a panel edit");
     // 4. A program loaded from bank B, as the screen loads it.
     state().selectProgram(1, 9, true, true);
     settle();
     records.push_back(edit());
-    // 5. A paste of another sound into the edit record.
+    // (The instrument plays its own program B:010, which need not be the library's: only the host here.)
+    EXPECT_EQ(host.disagreeing(), std::vector<int>{}) << "after a program load";
+    // 5. A paste of another sound into the edit record (the screen's paste sends it too).
     auto pasted = state().programBank(2)->getSlot(40);
     state().storeProgram(false, 0, 0, pasted, "Paste");
+    ASSERT_TRUE(state().sendEditRecord());
+    settle();
     records.push_back(edit());
+    expectAllAgree(host, "after a paste");
 
     const auto& history = state().editHistory();
     ASSERT_EQ(history.size() - start, 5);
@@ -101,7 +115,7 @@ TEST_F(HistoryLink, EveryRoadMakesOneStepAndUndoRedoKeepRecordInstrumentAndHostT
         ASSERT_TRUE(state().undoEdit()) << back;
         settle();
         EXPECT_EQ(edit(), records[(size_t)(5 - back)]) << "after undo " << back;
-        expectInstrumentAgrees("after an undo");
+        expectAllAgree(host, "after undo " + std::to_string(back));
         const auto& undone = history.step(start + 5 - back);
         for (const auto& c : undone.changes)
         {
@@ -115,7 +129,7 @@ TEST_F(HistoryLink, EveryRoadMakesOneStepAndUndoRedoKeepRecordInstrumentAndHostT
         ASSERT_TRUE(state().redoEdit());
         settle();
         EXPECT_EQ(edit(), records[(size_t)forward]) << "after redo " << forward;
-        expectInstrumentAgrees("after a redo");
+        expectAllAgree(host, "after redo " + std::to_string(forward));
     }
     EXPECT_FALSE(state().redoEdit());
     EXPECT_EQ(host.faults, 0);
@@ -198,6 +212,11 @@ TEST_F(HistoryLink, InstrumentEditsArrivingWhileUndoIsAppliedKeepTheHistoryExact
     EXPECT_EQ(host.faults, 0);
     EXPECT_EQ(host.begins, host.ends);
 
+    // The sound the racing steps left, and where it stands in the history: walking back to the start
+    // and forward to here again passes only over parameter steps, so it ends on this sound only if
+    // every one of them holds exactly what it changed.
+    const auto afterRace = edit();
+    const int racePosition = state().editHistory().position();
     for (int slot : {10, 20, 30}) // whole sounds too, which the output cannot fold together
         state().storeProgram(false, 0, 0, state().programBank(2)->getSlot(slot), "Paste");
     ASSERT_TRUE(state().sendEditRecord()); // from one agreed sound
@@ -213,6 +232,10 @@ TEST_F(HistoryLink, InstrumentEditsArrivingWhileUndoIsAppliedKeepTheHistoryExact
     ASSERT_GT(changed, 0u);
     EXPECT_LE(sim().receivedCount() - sentBefore, 9 * changed >= 226 ? 1u : changed);
     expectInstrumentAgrees("at the start of the history");
+    state().moveHistoryTo(racePosition);
+    settle();
+    EXPECT_EQ(edit(), afterRace) << "the racing steps are exact";
+    expectInstrumentAgrees("after walking back to the race's end");
     state().moveHistoryTo(state().editHistory().size());
     settle();
     EXPECT_EQ(edit(), now);
@@ -237,22 +260,18 @@ TEST_F(HistoryLink, CompareAndRevertKeepInstrumentHostAndHistoryTogether)
     ASSERT_NE(edited, stored);
     const auto& history = state().editHistory();
     const int steps = history.size();
-    auto hostByte = [&](int p)
-    {
-        return ZentakAudioProcessor::hostToByte(processor->getParameters()[p]->getValue(),
-                                                state().paramMaximum[p]);
-    };
+    auto hostByte = [&](int p) { return host.heard[(size_t)p]; }; // what the host was told
 
     state().setComparing(true);
     settle();
     EXPECT_TRUE(state().isComparing());
     EXPECT_EQ(edit(), stored);
-    expectInstrumentAgrees("while comparing");
+    expectAllAgree(host, "while comparing");
     EXPECT_EQ(hostByte(24), stored[24]);
     state().setComparing(false);
     settle();
     EXPECT_EQ(edit(), edited);
-    expectInstrumentAgrees("after comparing");
+    expectAllAgree(host, "after comparing");
     EXPECT_EQ(hostByte(30), edited[30]);
     EXPECT_EQ(history.size(), steps) << "compare is not a step";
 
@@ -273,7 +292,7 @@ TEST_F(HistoryLink, CompareAndRevertKeepInstrumentHostAndHistoryTogether)
     auto expected = edited;
     expected[5] = (std::uint8_t)panelValue;
     EXPECT_EQ(edit(), expected);
-    expectInstrumentAgrees("after the panel ended compare");
+    expectAllAgree(host, "after the panel ended compare");
     ASSERT_EQ(history.size(), steps + 1);
     EXPECT_EQ(history.step(steps).changes.size(), 1u);
     EXPECT_EQ(history.step(steps).changes[0].before, edited[5]);
@@ -282,13 +301,13 @@ TEST_F(HistoryLink, CompareAndRevertKeepInstrumentHostAndHistoryTogether)
     state().revertToStored();
     settle();
     EXPECT_EQ(edit(), stored);
-    expectInstrumentAgrees("after revert");
+    expectAllAgree(host, "after revert");
     ASSERT_EQ(history.size(), steps + 2);
     EXPECT_EQ(history.step(steps + 1).label, juce::String("Revert to Stored"));
     ASSERT_TRUE(state().undoEdit());
     settle();
     EXPECT_EQ(edit(), expected);
-    expectInstrumentAgrees("after undoing the revert");
+    expectAllAgree(host, "after undoing the revert");
 
     // Compare asked for within the second the panel's gesture stays open: the panel's edit becomes a
     // step of its own first, and the stored sound is shown and played.
@@ -305,7 +324,7 @@ TEST_F(HistoryLink, CompareAndRevertKeepInstrumentHostAndHistoryTogether)
     EXPECT_TRUE(state().isComparing());
     EXPECT_EQ(history.position(), at + 1);
     EXPECT_EQ(edit(), stored);
-    expectInstrumentAgrees("comparing after a panel edit");
+    expectAllAgree(host, "comparing after a panel edit");
     state().setComparing(false);
     settle();
     EXPECT_EQ(state().editByte(6), panelSix);

@@ -3,6 +3,7 @@
 // instrument too, locks hold on every road and are kept in the settings file, a new sound reaches the
 // instrument as one edit-buffer dump, and a morph swept faster than the cable carries never overruns
 // the instrument's input and ends on the exact blend.
+#include "HostRecorder.h"
 #include "SimulatorRig.h"
 #include "synthlink/SettingsFiles.h"
 
@@ -47,6 +48,7 @@ TEST_F(SoundDesignLink, EveryToolMakesOneStepKeepsLocksAndReachesTheInstrumentAs
     state().setLocked(locked, true);
     const auto start = edit();
     const int first = state().editHistory().size();
+    HostRecorder host(*processor);
 
     struct Tool
     {
@@ -92,6 +94,7 @@ TEST_F(SoundDesignLink, EveryToolMakesOneStepKeepsLocksAndReachesTheInstrumentAs
         EXPECT_TRUE(lastMessageWasEditDump()) << tool.label;
         EXPECT_GT(sim().receivedCount(), sentBefore);
         expectInstrumentAgrees(tool.label);
+        EXPECT_EQ(host.disagreeing(), std::vector<int>{}) << tool.label << ": the host knows the new sound";
         records.push_back(after);
     }
     ASSERT_EQ(state().editHistory().size() - first, (int)tools.size());
@@ -112,6 +115,7 @@ TEST_F(SoundDesignLink, EveryToolMakesOneStepKeepsLocksAndReachesTheInstrumentAs
         settleLink();
         EXPECT_EQ(edit(), records[records.size() - 1 - (size_t)back]) << "after undo " << back;
         expectInstrumentAgrees("after an undo");
+        EXPECT_EQ(host.disagreeing(), std::vector<int>{}) << "after undo " << back;
     }
     // The generations stay: the first can be revisited and bred again.
     EXPECT_EQ(state().breeding().generationCount(), 2);
