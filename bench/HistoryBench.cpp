@@ -1,10 +1,14 @@
 // Undo through the controller state, with the simulator as the instrument on an instant cable: the
 // message thread's time for one undo of a knob turn and of a whole replacement (goals: 100 µs and
-// 1 ms), and the bytes each puts on the cable (goal: never more than the shorter of nine bytes per
-// changed parameter and one 226-byte edit-buffer dump).
+// 1 ms), and of a replacement as a user meets it, through the processor with a window attached: the
+// host told that the values were replaced and the window refreshed from the record (goal: 5 ms, one
+// frame at 200 Hz; compare it with the bare undo of a replacement in the same run); and the
+// bytes each puts on the cable (goal: never more than the shorter of nine bytes per changed parameter
+// and one 226-byte edit-buffer dump).
 #include "plugin/ZentakAudioProcessor.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
+#include "ui/main/MainComp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,13 +44,21 @@ struct HistoryLink
     }
 };
 
-/** Argument 0: one knob turn; 1: a program loaded over the sound. Each iteration times one undo;
-    the redo that follows it is not timed. */
+/** Argument 0: one knob turn; 1: a program loaded over the sound; 2: the same with a window attached,
+    timed up to the host's telling and the window's refresh. Each iteration times one undo; the redo
+    that follows it is not timed. */
 void HistoryUndoThroughTheState(benchmark::State& s)
 {
-    const bool replacement = s.range(0) != 0;
+    const bool replacement = s.range(0) != 0, withWindow = s.range(0) == 2;
     HistoryLink link;
     auto& state = *link.state;
+    std::unique_ptr<MainComp> window;
+    if (withWindow)
+    {
+        window = std::make_unique<MainComp>(&state);
+        window->setSize(MainComp::designWidth, MainComp::designHeight);
+        window->closeAbout();
+    }
     if (replacement)
         state.storeProgram(false, 0, 0, state.programBank(1)->getSlot(9), "Paste");
     else
@@ -63,6 +75,11 @@ void HistoryUndoThroughTheState(benchmark::State& s)
         const auto before = link.devices->simulator().bytesOnWire();
         const auto start = std::chrono::steady_clock::now();
         const bool undone = state.undoEdit();
+        if (window != nullptr)
+        {
+            state.deliverPendingWakes(); // the host hears that the values were replaced
+            window->handleUpdateNowIfNeeded();
+        }
         const auto took = std::chrono::steady_clock::now() - start;
         s.SetIterationTime(std::chrono::duration<double>(took).count());
         link.settle();
@@ -83,6 +100,7 @@ void HistoryUndoThroughTheState(benchmark::State& s)
 BENCHMARK(HistoryUndoThroughTheState)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(300);

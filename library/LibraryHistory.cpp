@@ -169,6 +169,79 @@ Step fromImage(const Banks& banks, const juce::MemoryBlock& image, const juce::S
     return stepTo(banks, label, wanted);
 }
 
+Step between(const juce::MemoryBlock& imageBefore, const juce::MemoryBlock& imageAfter,
+             const juce::String& label)
+{
+    Step step{label, {}};
+    if (imageBefore.getSize() != image::size || imageAfter.getSize() != image::size)
+        return step;
+    const auto* a = static_cast<const std::uint8_t*>(imageBefore.getData());
+    const auto* b = static_cast<const std::uint8_t*>(imageAfter.getData());
+    const auto slotOf = [](const std::uint8_t* img, int bank, int slot)
+    {
+        Record r{};
+        std::memcpy(r.data(),
+                    img + image::paramsOffset + image::paramsBankStride * (size_t)bank + 192 * (size_t)slot,
+                    192);
+        std::memcpy(r.data() + 192,
+                    img + image::namesOffset + image::namesBankStride * (size_t)bank + 16 * (size_t)slot, 16);
+        return r;
+    };
+    for (int bank = 0; bank < 4; ++bank)
+        for (int slot = 0; slot < 128; ++slot)
+        {
+            const auto before = slotOf(a, bank, slot), after = slotOf(b, bank, slot);
+            if (before != after)
+                step.changes.push_back({{bank, slot}, before, after});
+        }
+    const bool shapes =
+        std::memcmp(a + image::userShapesOffset, b + image::userShapesOffset, image::userShapesSize) != 0;
+    const bool combos =
+        std::memcmp(a + image::combosOffset, b + image::combosOffset, image::size - image::combosOffset) != 0;
+    if (shapes || combos)
+    {
+        step.imageBefore = imageBefore;
+        step.imageAfter = imageAfter;
+    }
+    return step;
+}
+
+juce::String describe(const Step& step)
+{
+    juce::StringArray parts;
+    for (size_t i = 0; i < step.changes.size() && i < 3; ++i)
+        parts.add(placeText(step.changes[i].place));
+    if (step.changes.size() > 3)
+        parts.add("and " + juce::String((int)step.changes.size() - 3) + " more");
+    if (step.imageAfter.getSize() == image::size && step.imageBefore.getSize() == image::size)
+    {
+        const auto* a = static_cast<const std::uint8_t*>(step.imageBefore.getData());
+        const auto* b = static_cast<const std::uint8_t*>(step.imageAfter.getData());
+        for (int n = 0; n < 32; ++n)
+            if (std::memcmp(a + image::userShapesOffset + 256 * (size_t)n,
+                            b + image::userShapesOffset + 256 * (size_t)n, 256) != 0)
+                parts.add("U-" + juce::String(n + 1));
+        if (std::memcmp(a + image::combosOffset, b + image::combosOffset,
+                        image::size - image::combosOffset) != 0)
+            parts.add("the combos");
+    }
+    if (parts.size() < 2)
+        return parts[0];
+    auto last = parts[parts.size() - 1];
+    parts.remove(parts.size() - 1);
+    if (last.startsWith("and "))
+        last = last.substring(4);
+    return parts.joinIntoString(", ") + " and " + last;
+}
+
+bool holdsSide(const Step& step, bool undoing, const Banks& banks)
+{
+    for (const auto& c : step.changes)
+        if (valid(banks, c.place) && recordAt(banks, c.place) != (undoing ? c.after : c.before))
+            return false;
+    return true;
+}
+
 void apply(const Step& step, bool forwards, const Banks& banks)
 {
     for (const auto& c : step.changes)
@@ -179,14 +252,27 @@ void apply(const Step& step, bool forwards, const Banks& banks)
         }
 }
 
+size_t Step::footprint() const
+{
+    return sizeof(Step) + (size_t)label.getNumBytesAsUTF8() + 1 + changes.capacity() * sizeof(SlotChange) +
+           imageBefore.getSize() + imageAfter.getSize();
+}
+
 bool History::record(Step step)
 {
     if (step.isEmpty())
         return false;
+    for (size_t i = applied; i < steps.size(); ++i)
+        bytes -= steps[i].footprint();
     steps.resize(applied);
+    step.changes.shrink_to_fit();
+    bytes += step.footprint();
     steps.push_back(std::move(step));
-    if (steps.size() > maxSteps)
+    while (steps.size() > 1 && (steps.size() > maxSteps || bytes > maxBytes))
+    {
+        bytes -= steps.front().footprint();
         steps.erase(steps.begin());
+    }
     applied = steps.size();
     return true;
 }
@@ -209,5 +295,6 @@ void History::clear()
 {
     steps.clear();
     applied = 0;
+    bytes = 0;
 }
 } // namespace zentak::libraryhistory

@@ -44,6 +44,8 @@ struct Step
         (a library loaded or restored, and only when the library differs); empty otherwise. */
     juce::MemoryBlock imageBefore, imageAfter;
     bool isEmpty() const { return changes.empty() && imageAfter.isEmpty(); }
+    /** Bytes the step holds, counted against the history's bound. */
+    size_t footprint() const;
 };
 
 /** The selected programs go to the slots from `to` on, in the order given (cut off at slot 128); the
@@ -68,6 +70,19 @@ Step putRecords(const Banks& banks,
 /** Every slot of banks A-D becomes the program a data image holds there; image must be whole. */
 Step fromImage(const Banks& banks, const juce::MemoryBlock& image, const juce::String& label);
 
+/** The change between two whole data images as a step: each slot whose sound or name differs, and the
+    two images themselves when the user wave shapes or the combos differ. Empty when they are equal or
+    either is not whole. */
+Step between(const juce::MemoryBlock& imageBefore, const juce::MemoryBlock& imageAfter,
+             const juce::String& label);
+
+/** What a step changed, for people: "A:002", "A:002, A:005 and 3 more", "U-3", "the combos". */
+juce::String describe(const Step& step);
+
+/** True when the banks hold, at every slot the step changes, the side it would be applied from (the
+    after records to undo it, the before records to redo it): nothing else has changed them since. */
+bool holdsSide(const Step& step, bool undoing, const Banks& banks);
+
 /** Writes a step's after (forwards) or before (backwards) records into the banks. */
 void apply(const Step& step, bool forwards, const Banks& banks);
 
@@ -76,8 +91,11 @@ class History
 {
 public:
     static constexpr size_t maxSteps = 200;
+    /** 24 MiB: about 40 whole-library loads with their images, or 400 whole-bank receives. */
+    static constexpr size_t maxBytes = 24u << 20;
 
-    /** Adds an applied step and drops the redo branch; an empty step is not recorded. */
+    /** Adds an applied step and drops the redo branch; an empty step is not recorded. The oldest steps
+        drop while either bound is exceeded (the newest step always stays). */
     bool record(Step step);
     bool canUndo() const { return applied > 0; }
     bool canRedo() const { return applied < steps.size(); }
@@ -87,11 +105,13 @@ public:
     const Step* undo();
     const Step* redo();
     size_t size() const { return steps.size(); }
+    size_t footprint() const { return bytes; }
     void clear();
 
 private:
     std::vector<Step> steps;
     size_t applied = 0;
+    size_t bytes = 0;
 };
 } // namespace libraryhistory
 } // namespace zentak

@@ -157,6 +157,8 @@ void MidiCntrState::deliverPendingWakes()
         sendEditRecord();
     if (backupDone.exchange(false))
         finishBackupReceive();
+    if (libraryChangePending.load() && !receiveIntoBank.load() && !waveJobRunning.load())
+        recordLibraryChange();
     if (wakePending.exchange(false))
         wakeListeners();
 }

@@ -414,6 +414,11 @@ public:
     bool undoLibrary() { return stepLibrary(false); }
     bool redoLibrary() { return stepLibrary(true); }
     const libraryhistory::History& libraryHistory() const { return libraryStepsHistory; }
+    /** Whatever changed the banks, the user wave shapes or the combos since the library's history last
+        looked (a receive, a WRITE, a bank loaded, a shape drawn) becomes one step of it, named label
+        (or by what changed); then undo takes back exactly that, and never writes over a newer change.
+        Waits while a transfer runs, so a receive is one step when it ends. */
+    void recordLibraryChange(const juce::String& label = {});
     /** Several places each become the 208-byte record paired with it, as one step (an import). */
     bool putProgramsInLibrary(
         const std::vector<std::pair<libraryhistory::Place, std::array<std::uint8_t, 208>>>& records,
@@ -617,7 +622,7 @@ private:
     std::atomic<bool> comparing{false};
     juce::String pendingReplacementLabel;
     std::atomic<bool> historyCheckPending{false};
-    bool historySendsHeld = false; // a jump through the history sends only where it ends
+    bool historySendsHeld = false;     // a jump through the history sends only where it ends
     bool deliveringHostEvents = false; // message thread: inside deliverHostEvents
     // Parameters the history or a morph wrote since the relay was last emptied (message thread): a
     // panel value queued before that write is stale, and the host is told the record's byte instead.
@@ -693,6 +698,15 @@ private:
     };
     std::unique_ptr<WaveJob, WaveJobDeleter> waveJob;
     libraryhistory::History libraryStepsHistory;
+    juce::MemoryBlock libraryHistoryBase; // message thread: the library as its history last saw it
+    // A change made on another thread (a receive, a dump the instrument sent) waits for the message
+    // thread, named by what made it.
+    std::atomic<bool> libraryChangePending{false};
+    juce::SpinLock libraryChangeLabelLock;
+    juce::String libraryChangeLabel;
+    void noteLibraryChange(const juce::String& label);
+    /** True, with a notice saying why, while a transfer or a wave job owns the banks or the cable. */
+    bool refuseWhileTransferring(const juce::String& what);
     bool organise(libraryhistory::Step step);
     void applyLibraryStep(const libraryhistory::Step& step, bool forwards);
     bool stepLibrary(bool forwards);

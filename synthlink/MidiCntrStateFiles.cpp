@@ -161,6 +161,7 @@ void MidiCntrState::loadLibrary()
     }
     fillBanks(image);
     libraryBase = buildDataImage();
+    libraryHistoryBase = libraryBase;
 }
 
 juce::File MidiCntrState::setAsideLibrary() const
@@ -192,6 +193,15 @@ bool MidiCntrState::restoreLibraryFromBackup(const juce::File& backup)
     juce::String kept;
     if (useFiles)
     {
+        // The library in use is kept as a version first, as every write of the library keeps one.
+        const auto inUse = buildDataImage();
+        if (inUse != image && libraryversions::keep(libraryVersionsFolder(), inUse,
+                                                    juce::Time::getCurrentTime()) == juce::File())
+        {
+            addNotice("The library was not restored: the library in use could not be kept in \"" +
+                      juce::String(libraryversions::folderName) + "\" first.");
+            return false;
+        }
         const auto file = folder.getChildFile(sf::libraryFile);
         if (file.existsAsFile() && file != backup)
         {
@@ -212,8 +222,10 @@ bool MidiCntrState::restoreLibraryFromBackup(const juce::File& backup)
         sf::writeOrigin(folder, sf::contentIdentity(image));
         folder.getChildFile(sf::setAsideFile).deleteFile();
     }
+    recordLibraryChange();
     fillBanks(image);
     libraryBase = buildDataImage();
+    recordLibraryChange("Library restored from \"" + backup.getFileName() + "\"");
     loadedOrigin = sf::contentIdentity(image);
     postChange(CS_PROGRAM_STORED);
     postChange(CS_NAMES_STORED);

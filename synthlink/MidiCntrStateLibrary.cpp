@@ -14,12 +14,57 @@ libraryhistory::Banks MidiCntrState::libraryBanks()
     return {programBanks[0].get(), programBanks[1].get(), programBanks[2].get(), programBanks[3].get()};
 }
 
+bool MidiCntrState::refuseWhileTransferring(const juce::String& what)
+{
+    if (!sending.load() && !receiveIntoBank.load() && !waveJobRunning.load())
+        return false;
+    addNotice("Not " + what + ": a transfer with " + instrumentWord() +
+              " is still running and owns the banks until it ends (or CANCEL).");
+    return true;
+}
+
+void MidiCntrState::noteLibraryChange(const juce::String& label)
+{
+    {
+        // Two different changes waiting together are named by what they changed.
+        const juce::SpinLock::ScopedLockType l(libraryChangeLabelLock);
+        const bool first = !libraryChangePending.load();
+        libraryChangeLabel = first || libraryChangeLabel == label ? label : juce::String();
+        libraryChangePending.store(true);
+    }
+}
+
+void MidiCntrState::recordLibraryChange(const juce::String& label)
+{
+    if (receiveIntoBank.load() || waveJobRunning.load())
+        return; // a receive or a wave job is one step when it ends
+    juce::String named = label;
+    {
+        const juce::SpinLock::ScopedLockType l(libraryChangeLabelLock);
+        if (named.isEmpty() && libraryChangePending.load())
+            named = libraryChangeLabel;
+        libraryChangeLabel.clear();
+        libraryChangePending.store(false);
+    }
+    const auto now = buildDataImage();
+    if (libraryHistoryBase.getSize() == image::size)
+    {
+        auto step = libraryhistory::between(libraryHistoryBase, now, named);
+        if (step.label.isEmpty())
+            step.label = "Changed " + libraryhistory::describe(step);
+        libraryStepsHistory.record(std::move(step)); // the changes were announced by their roads
+    }
+    libraryHistoryBase = now;
+}
+
 bool MidiCntrState::organise(libraryhistory::Step step)
 {
-    if (step.isEmpty())
+    if (step.isEmpty() || refuseWhileTransferring("done"))
         return false;
+    recordLibraryChange(); // what changed the banks before this is a step of its own
     applyLibraryStep(step, true);
     libraryStepsHistory.record(std::move(step));
+    libraryHistoryBase = buildDataImage();
     return true;
 }
 
@@ -90,10 +135,21 @@ void MidiCntrState::applyLibraryStep(const libraryhistory::Step& step, bool forw
 
 bool MidiCntrState::stepLibrary(bool forwards)
 {
-    const auto* step = forwards ? libraryStepsHistory.redo() : libraryStepsHistory.undo();
-    if (step == nullptr)
+    if (refuseWhileTransferring(forwards ? "redone" : "undone"))
         return false;
+    recordLibraryChange(); // a change made since the last step is the one to take back first
+    const auto* next = forwards ? libraryStepsHistory.nextRedo() : libraryStepsHistory.nextUndo();
+    if (next == nullptr)
+        return false;
+    if (!libraryhistory::holdsSide(*next, !forwards, libraryBanks()))
+    {
+        addNotice("Not " + juce::String(forwards ? "redone" : "undone") + ": " + next->label +
+                  " - the slots it changed have changed since. Nothing was written.");
+        return false;
+    }
+    const auto* step = forwards ? libraryStepsHistory.redo() : libraryStepsHistory.undo();
     applyLibraryStep(*step, forwards);
+    libraryHistoryBase = buildDataImage();
     addNotice((forwards ? "Redone in the library: " : "Undone in the library: ") + step->label + ".");
     return true;
 }

@@ -103,7 +103,10 @@ void MidiCntrState::storeProgram(bool intoBank, int bank, int slot, const juce::
         auto* target = programBank(bank);
         if (target == nullptr || slot < 0 || slot > 127)
             return;
+        recordLibraryChange();
         target->setSlot(slot, record);
+        recordLibraryChange((label.isNotEmpty() ? label + " into " : juce::String("Stored into ")) +
+                            libraryhistory::placeText({bank, slot}));
         postChange(CS_PROGRAM_STORED);
         postChange(CS_EDIT_BUFFER_LOADED);
         return;

@@ -149,6 +149,7 @@ void MidiCntrState::handleWaveShape(const juce::uint8* m)
     if (shape.getSize() != (size_t)records::waveShapeSize ||
         !waves->setUserShape(number, static_cast<const std::uint8_t*>(shape.getData())))
         return;
+    noteLibraryChange("Received U-" + juce::String(number - 95) + " from " + instrumentWord());
     postChange(CS_WAVE_STORED + number);
 }
 
@@ -229,6 +230,8 @@ void MidiCntrState::handleProgramDump(const juce::uint8* m, size_t size, int com
         currentBank.store(bank);
         currentProgram.store(slot);
         programBanks[(size_t)bank]->setSlot(slot, record);
+        noteLibraryChange("Received " + libraryhistory::placeText({bank, slot}) + " from " +
+                          instrumentWord());
         postChange(command == 0x0A ? CS_PROGRAM2_STORED : CS_PROGRAM_STORED);
     }
     replaceEditRecord(record.getData(), record.getSize(), replacedByReceive);
@@ -288,6 +291,7 @@ void MidiCntrState::handleProgramName(const juce::uint8* m, size_t size)
     }
 
     programBanks[(size_t)bank]->setSlotName(slot, name);
+    noteLibraryChange("Received " + libraryhistory::placeText({bank, slot}) + " from " + instrumentWord());
     postChange(CS_NAMES_STORED);
     hostProgramBank->setEditName(name);
     postChange(CS_EDIT_NAME_CHANGED);
@@ -319,6 +323,7 @@ void MidiCntrState::handleComboDump(const juce::uint8* m, size_t size)
     if (namesSlot)
     {
         comboBanks[(size_t)bank]->setSlot(slot, holder.record());
+        noteLibraryChange("Received a combo from " + instrumentWord());
         postChange(CS_COMBO_STORED);
     }
     postChange(CS_COMBO_EDIT_LOADED);

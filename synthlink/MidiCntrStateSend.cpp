@@ -37,7 +37,8 @@ bool MidiCntrState::sendHostProgram()
 bool MidiCntrState::writeProgram(int bank, int slot, const juce::String& name, bool verify)
 {
     auto* target = programBank(bank);
-    if (target == nullptr || slot < 0 || slot > 127 || sending.load() || transferActive.load())
+    if (target == nullptr || slot < 0 || slot > 127 || sending.load() || transferActive.load() ||
+        waveJobRunning.load())
         return false;
     leaveCompare(); // what is written is the edited sound
 
@@ -49,7 +50,9 @@ bool MidiCntrState::writeProgram(int bank, int slot, const juce::String& name, b
     for (int i = 0; i < records::nameLength; ++i)
         record[records::nameOffset + i] = records::nameMessageByte(record[records::nameOffset + i]);
 
+    recordLibraryChange(); // what changed the banks before is a step of its own
     target->setSlot(slot, record, sizeof(record));
+    recordLibraryChange("Written to " + libraryhistory::placeText({bank, slot}));
     hostProgramBank->setEditName(records::decodeName(record + records::nameOffset));
     currentBank.store(bank);
     currentProgram.store(slot);

@@ -33,7 +33,7 @@ void MidiCntrState::startTransfer(int kind, int bank)
         return;
     if (kind == 100 || kind == 107)
     {
-        if (sending.load() || transferActive.load())
+        if (sending.load() || transferActive.load() || waveJobRunning.load())
         {
             // One send at a time. A write still running ends this request at once; a running transfer
             // keeps its own progress box and is not ended by this one.
@@ -53,6 +53,11 @@ void MidiCntrState::startTransfer(int kind, int bank)
     }
     if (kind != 0 && kind != 7)
         return;
+    if (sending.load() || receiveIntoBank.load() || waveJobRunning.load())
+    {
+        addNotice("Not started: " + instrumentWord() + " is still busy with the last transfer or write.");
+        return;
+    }
     requests.abandon(RequestBook::Owner::receive); // whatever an earlier receive still waits for
     for (size_t b = 0; b < 4; ++b)
     {
@@ -76,6 +81,9 @@ void MidiCntrState::finishReceive()
         finishBackupReceive();
         return;
     }
+    noteLibraryChange(kind == 7 ? "Received all banks from " + instrumentWord()
+                                : "Received bank " + bankLetter(receiveFirstBank.load()) + " from " +
+                                      instrumentWord());
     addNotice(kind == 7 ? "All banks received from " + instrumentWord() + "."
                         : "Bank " + bankLetter(receiveFirstBank.load()) + " received from " +
                               instrumentWord() + ".");
@@ -125,6 +133,8 @@ void MidiCntrState::endTransfer()
     if (!receiving)
         return;
     const auto changed = receiveSummary();
+    if (changed.isNotEmpty())
+        recordLibraryChange("Received part of the banks from " + instrumentWord() + ": " + changed);
     addNotice(changed.isEmpty()
                   ? juce::String("Receive stopped before the first program arrived; nothing changed.")
                   : "Receive stopped. Changed in the library: " + changed +
@@ -150,7 +160,7 @@ void MidiCntrState::backUpInstrument()
 bool MidiCntrState::startKeepingBanks(bool onlyBackUp)
 {
     const auto what = onlyBackUp ? juce::String("Backup not started") : juce::String("Transmit not started");
-    if (sending.load() || transferActive.load())
+    if (sending.load() || transferActive.load() || waveJobRunning.load())
     {
         addNotice("Not started: " + instrumentWord() + " is still busy with the last transfer or write.");
         if (!transferActive.load())

@@ -335,6 +335,9 @@ private:
                 r.problems = problems;
                 r.status = text;
             });
+        if (receive && done > 0)
+            state.noteLibraryChange("Received " + juce::String(done) + " wave shape" +
+                                    (done == 1 ? "" : "s") + " from " + device);
         state.addNotice(text);
         state.postChange(CS_WAVE_DONE);
         state.waveJobRunning.store(false); // last, as for a program send
@@ -423,8 +426,10 @@ juce::String MidiCntrState::loadWaveBankFile(const juce::MemoryBlock& file)
     if (!read.ok())
         return read.refusal;
     const auto* shapes = static_cast<const std::uint8_t*>(read.shapes.getData());
+    recordLibraryChange();
     for (int user = 0; user < wavefiles::bankShapes; ++user)
         setUserWaveShape(records::firstUserShape + user, shapes + user * records::waveShapeSize);
+    recordLibraryChange("User wave shapes loaded from a file");
     return {};
 }
 

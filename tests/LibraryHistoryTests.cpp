@@ -1,8 +1,11 @@
 // Organising the program banks: moves that swap, copies, block moves, sorts and clears, each one step
 // that undo takes back byte for byte and redo applies again; and the same through the controller state.
 #include "TestSupport.h"
+#include "library/Bank_Combo.h"
 #include "library/Bank_Program.h"
+#include "library/DataImage.h"
 #include "library/LibraryHistory.h"
+#include "library/WaveBank.h"
 #include "sounddata/ParamCatalogue.h"
 #include "synthlink/MidiCntrState.h"
 
@@ -123,6 +126,54 @@ TEST_F(Organise, SortsKeepFreeSlotsLastAndClearsMakeSlotsFree)
     doAndCheck(clearSlots(banks, {{0, 0}, {0, 1}}, "Clear 2 Duplicates"), history);
     EXPECT_EQ(name(0, 0), "Untitled");
     EXPECT_EQ(std::memcmp(banks[0]->slotData(1), params::initialProgram().data(), 192), 0);
+}
+
+TEST_F(Organise, AChangeBetweenTwoImagesIsOneStepAndAStepKnowsWhenItsSlotsChangedSince)
+{
+    const Bank_Program* const programs[4] = {banks[0], banks[1], banks[2], banks[3]};
+    WaveBank waves;
+    Bank_Combo comboA("A"), comboB("B"), comboC("C");
+    const Bank_Combo* const combos[3] = {&comboA, &comboB, &comboC};
+    const auto before = image::build(programs, waves, combos);
+    banks[0]->setSlotName(3, "Renamed");
+    banks[2]->setSlot(100, banks[0]->getSlot(4));
+    std::array<std::uint8_t, 256> shape{};
+    shape[7] = 9;
+    waves.setUserShape(98, shape.data());
+    const auto after = image::build(programs, waves, combos);
+
+    const auto step = between(before, after, "");
+    ASSERT_EQ(step.changes.size(), 2u);
+    EXPECT_EQ(step.changes[0].place, (Place{0, 3}));
+    EXPECT_EQ(step.changes[1].place, (Place{2, 100}));
+    EXPECT_EQ(step.imageBefore, before) << "a shape changed: the images are kept";
+    EXPECT_EQ(describe(step), juce::String("A:004, C:101 and U-3"));
+    EXPECT_TRUE(between(after, after, "").isEmpty());
+
+    // The banks hold the step's after side: it can be undone; once a slot changes again, it cannot.
+    EXPECT_TRUE(holdsSide(step, true, banks));
+    EXPECT_FALSE(holdsSide(step, false, banks));
+    banks[2]->setSlotName(100, "Newer");
+    EXPECT_FALSE(holdsSide(step, true, banks));
+}
+
+TEST(LibraryHistoryBound, TheHistoryIsBoundByBytesAndKeepsTheNewestStep)
+{
+    History history;
+    juce::MemoryBlock image(image::size, true);
+    for (int n = 0; n < 200; ++n)
+    {
+        Step step;
+        step.label = "Library " + juce::String(n);
+        step.imageBefore = image;
+        step.imageAfter = image;
+        static_cast<std::uint8_t*>(step.imageAfter.getData())[n] = 1;
+        ASSERT_TRUE(history.record(std::move(step)));
+    }
+    EXPECT_LE(history.footprint(), History::maxBytes);
+    EXPECT_GT(history.footprint() + 2 * image::size + 1024, History::maxBytes) << "the bound binds";
+    EXPECT_LT(history.size(), 200u);
+    EXPECT_EQ(history.nextUndo()->label, juce::String("Library 199"));
 }
 
 TEST(LibraryHistoryLink, TheStateOrganisesTheBanksAsStepsAndTellsTheWindow)

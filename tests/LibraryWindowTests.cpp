@@ -475,6 +475,10 @@ TEST_F(LibraryWindow, TheSearchFindsCopiesAndClearsDuplicatesAsLibrarySteps)
     window->bankFileMenuChosen(420); // Undo
     settle();
     EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound);
+    // The two slots set straight into the bank above are a step of their own, then the copy.
+    window->bankFileMenuChosen(420);
+    settle();
+    EXPECT_FALSE(state().programBank(0)->getSlot(90) == sound);
     window->bankFileMenuChosen(420);
     settle();
     EXPECT_TRUE(state().programBank(3)->getSlot(20) == slotBefore) << "the copy is taken back too";
@@ -600,11 +604,12 @@ TEST_F(LibraryWindow, ImportShowsWhatItFoundAndChangesNothingBeforeImport)
         EXPECT_EQ(state().programBank(1)->slotName(4 + k).trimEnd(), juce::String(names[(size_t)k])) << k;
     EXPECT_TRUE(librarian::isFree(state().programBank(1)->slotData(11)));
     EXPECT_TRUE(notice().contains("Import 7 Programs: done")) << notice();
-    state().programBank(2)->setSlot(0, state().programBank(1)->getSlot(4)); // "import_mixed 1" in C:001
-    window->bankFileMenuChosen(420);                                        // Undo
+    const auto imported = state().programBank(1)->getSlot(4);
+    window->bankFileMenuChosen(420); // Undo
     settle();
     EXPECT_TRUE(state().programBank(1)->getSlot(5) == own);
     EXPECT_TRUE(librarian::isFree(state().programBank(1)->slotData(4)));
+    state().programBank(2)->setSlot(0, imported); // "import_mixed 1" in C:001
 
     // A duplicate is marked against the banks; Cancel changes nothing.
     nextFile = folder.getChildFile("import_mixed.syx");

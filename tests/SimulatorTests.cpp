@@ -594,3 +594,59 @@ TEST_F(SimFixture, WhatTheProductDoesNotReadChangesNothing)
     EXPECT_EQ(rec->codes, (std::vector<int>{CS_PROGRAM_STORED, CS_EDIT_BUFFER_LOADED}));
     EXPECT_EQ(first(state->programBank(0)->slotData(3), 192), first(sim().program(0, 3).data(), 192));
 }
+
+TEST_F(SimFixture, AReceiveIsOneLibraryStepAndUndoTakesBackOnlyIt)
+{
+    // A move, then a receive of the same bank: undo takes back the receive first, then the move, and
+    // redo brings the received programs back. Nothing organises the banks while the receive fills them.
+    const auto bankA = [this]
+    {
+        std::vector<juce::MemoryBlock> slots;
+        for (int s = 0; s < 128; ++s)
+            slots.push_back(state->programBank(0)->getSlot(s));
+        return slots;
+    };
+    const auto original = bankA();
+    ASSERT_TRUE(state->moveProgramsInLibrary({{0, 0}}, {0, 1}, false));
+    const auto moved = bankA();
+    ASSERT_NE(moved, original);
+
+    state->startTransfer(0, 0);
+    EXPECT_FALSE(state->moveProgramsInLibrary({{0, 5}}, {0, 6}, false)) << "refused while receiving";
+    EXPECT_FALSE(state->undoLibrary()) << "refused while receiving";
+    ASSERT_TRUE(waitFor(CS_TRANSFER_DONE));
+    settle();
+    state->endTransfer();
+    state->deliverPendingWakes();
+    const auto received = bankA();
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(std::memcmp(received[(size_t)s].getData(), sim().program(0, s).data(), 208), 0) << s;
+    ASSERT_NE(received, moved) << "the test needs the instrument's bank to differ";
+    const auto notices = state->takeNotices();
+    EXPECT_TRUE(notices[0].startsWith("Not done: a transfer with the simulator is still running"))
+        << notices[0];
+    EXPECT_TRUE(notices[1].startsWith("Not undone: a transfer")) << notices[1];
+    ASSERT_NE(state->libraryHistory().nextUndo(), nullptr);
+    EXPECT_EQ(state->libraryHistory().nextUndo()->label, juce::String("Received bank A from the simulator"));
+
+    ASSERT_TRUE(state->undoLibrary());
+    EXPECT_EQ(bankA(), moved) << "undoing the receive brings back the bank as the move left it";
+    ASSERT_TRUE(state->undoLibrary());
+    EXPECT_EQ(bankA(), original);
+    ASSERT_TRUE(state->redoLibrary());
+    ASSERT_TRUE(state->redoLibrary());
+    EXPECT_EQ(bankA(), received);
+
+    // A change the history has not seen (a program the instrument sent by itself) is a step of its
+    // own before any undo, so undo never writes an older step over it.
+    auto changedSound = sim().program(0, 7);
+    changedSound[3] ^= 0x11;
+    sim().setProgram(0, 7, changedSound.data(), "Sent By Itself");
+    const int storedBefore = rec->count(CS_PROGRAM_STORED);
+    sim().sendProgram(0x02, 0, 7);
+    for (int i = 0; i < 2000 && rec->count(CS_PROGRAM_STORED) == storedBefore; ++i)
+        waitFor(CS_PROGRAM_STORED, 1);
+    settle();
+    state->deliverPendingWakes();
+    EXPECT_EQ(state->libraryHistory().nextUndo()->label, juce::String("Received A:008 from the simulator"));
+}

@@ -235,7 +235,9 @@ void loadBank(MidiCntrState& state, std::weak_ptr<bool> alive, int bank)
                                           " was not changed.");
                           return;
                       }
+                      state.recordLibraryChange();
                       state.programBank(bank)->setAllSlots(records->getData(), records->getSize());
+                      state.recordLibraryChange("Bank " + letter(bank) + " loaded from " + quoted(file));
                       state.postChange(CS_PROGRAM_STORED);
                       state.addNotice("Bank " + letter(bank) + " loaded from " + quoted(file) + ".");
                   });

@@ -612,10 +612,15 @@ void MainComp::presetsMenuChosen(int id)
                    if (!agreed || weak.expired())
                        return;
                    auto* b = controller->programBank(bank);
+                   controller->recordLibraryChange();
                    if (initialise)
                        b->initialise();
                    else
                        b->loadFactory(set, factoryBank);
+                   controller->recordLibraryChange(initialise ? "Bank " + letter(bank) + " initialized"
+                                                              : "Factory set " + juce::String(set) +
+                                                                    " bank " + letter(factoryBank) +
+                                                                    " loaded into bank " + letter(bank));
                    controller->postChange(CS_PROGRAM_STORED);
                });
 }

@@ -202,8 +202,10 @@ void WavePage::apply(const waveshapes::Shape& result, const juce::String& label)
 {
     Change c{chosen, bytesOf(shape(chosen)), bytesOf(result)};
     if (c.before == c.after)
-        return; // nothing changed: no step
+        return;                       // nothing changed: no step
+    controller.recordLibraryChange(); // what changed the library before is a step of its own
     store(chosen, result);
+    controller.recordLibraryChange(wavefiles::shapeName(chosen) + " " + label.toLowerCase());
     pushStep({label, {c}});
     say(label + ": " + wavefiles::shapeName(chosen) + ".");
     repaint();
@@ -216,8 +218,11 @@ void WavePage::stepHistory(bool forwards)
         return;
     auto step = std::move(from.back());
     from.pop_back();
+    controller.recordLibraryChange();
     for (const auto& c : step.changes)
         controller.setUserWaveShape(c.n, (forwards ? c.after : c.before).data());
+    controller.recordLibraryChange((forwards ? "Redone on the wave page: " : "Undone on the wave page: ") +
+                                   step.label);
     say((forwards ? "Redone: " : "Undone: ") + step.label + ".");
     (forwards ? undoSteps : redoSteps).push_back(std::move(step));
     updateButtons();
