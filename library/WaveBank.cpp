@@ -9,9 +9,11 @@ namespace zentak
 {
 void WaveBank::loadFixedShapes(const void* data, size_t size)
 {
-    std::memset(shapes.data(), 0, (size_t)fixedBytes);
-    if (data != nullptr)
-        std::memcpy(shapes.data(), data, juce::jmin(size, (size_t)fixedBytes));
+    // Through the shared-byte stores: the audio thread copies shapes while a library loads.
+    const auto* src = static_cast<const std::uint8_t*>(data);
+    const size_t n = data != nullptr ? juce::jmin(size, (size_t)fixedBytes) : 0;
+    for (size_t i = 0; i < (size_t)fixedBytes; ++i)
+        sharedbytes::store(shapes[i], i < n ? src[i] : (std::uint8_t)0);
 }
 
 void WaveBank::loadUserShapesFromImage(const juce::MemoryBlock& image)
@@ -20,7 +22,7 @@ void WaveBank::loadUserShapesFromImage(const juce::MemoryBlock& image)
     for (size_t i = 0; i < (size_t)userBytes; ++i)
     {
         const size_t at = image::userShapesOffset + i;
-        shapes[(size_t)fixedBytes + i] = at < image.getSize() ? src[at] : 0;
+        sharedbytes::store(shapes[(size_t)fixedBytes + i], at < image.getSize() ? src[at] : (std::uint8_t)0);
     }
 }
 

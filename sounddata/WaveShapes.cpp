@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 
 namespace zentak::waveshapes
 {
@@ -141,16 +142,96 @@ std::vector<Harmonic> harmonicsOf(const Shape& shape)
     return out;
 }
 
-std::optional<Shape> readCycle(const juce::MemoryBlock& file, juce::int64 start, juce::int64 end)
+Shape withHarmonics(const Shape& shape, const std::vector<Harmonic>& before,
+                    const std::vector<Harmonic>& after)
 {
+    std::array<double, length> sum{};
+    bool changed = false;
+    const size_t count = std::min({before.size(), after.size(), (size_t)maxHarmonics});
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto& a = before[i];
+        const auto& b = after[i];
+        if (a.amplitude == b.amplitude && a.phase == b.phase)
+            continue;
+        changed = true;
+        const int h = (int)i + 1;
+        for (int k = 0; k < length; ++k)
+        {
+            const double angle = twoPi * h * k / length;
+            sum[(size_t)k] += fullScale * (b.amplitude * std::sin(angle + b.phase) -
+                                           a.amplitude * std::sin(angle + a.phase));
+        }
+    }
+    if (!changed)
+        return shape;
+    Shape out{};
+    for (int k = 0; k < length; ++k)
+        out[(size_t)k] = toSample(shape[(size_t)k] + sum[(size_t)k]);
+    return out;
+}
+
+namespace
+{
+std::uint32_t littleEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t)p[0] | (std::uint32_t)p[1] << 8 | (std::uint32_t)p[2] << 16 |
+           (std::uint32_t)p[3] << 24;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t)p[3] | (std::uint32_t)p[2] << 8 | (std::uint32_t)p[1] << 16 |
+           (std::uint32_t)p[0] << 24;
+}
+
+/** The bytes of sample data a WAV or AIFF file really holds after its data chunk starts, and how many
+    its header promises; both -1 when no data chunk is found. */
+std::pair<juce::int64, juce::int64> sampleBytes(const juce::MemoryBlock& file)
+{
+    const auto* d = static_cast<const std::uint8_t*>(file.getData());
+    const auto size = (juce::int64)file.getSize();
+    if (size < 12)
+        return {-1, -1};
+    const bool wav = std::memcmp(d, "RIFF", 4) == 0, aiff = std::memcmp(d, "FORM", 4) == 0;
+    if (!wav && !aiff)
+        return {-1, -1};
+    for (juce::int64 at = 12; at + 8 <= size;)
+    {
+        const auto chunk = (juce::int64)(wav ? littleEndian32(d + at + 4) : bigEndian32(d + at + 4));
+        if (std::memcmp(d + at, wav ? "data" : "SSND", 4) == 0)
+        {
+            const juce::int64 skip = wav ? 0 : 8; // an AIFF sound chunk starts with offset and block size
+            return {std::max<juce::int64>(0, size - (at + 8 + skip)), std::max<juce::int64>(0, chunk - skip)};
+        }
+        at += 8 + chunk + (chunk & 1);
+    }
+    return {-1, -1};
+}
+} // namespace
+
+std::optional<Shape> readCycle(const juce::MemoryBlock& file, juce::int64 start, juce::int64 end,
+                               juce::String* why)
+{
+    const auto refuse = [why](const juce::String& text) -> std::optional<Shape>
+    {
+        if (why != nullptr)
+            *why = text;
+        return std::nullopt;
+    };
     juce::AudioFormatManager formats;
     formats.registerFormat(new juce::WavAudioFormat(), true);
     formats.registerFormat(new juce::AiffAudioFormat(), false);
     std::unique_ptr<juce::AudioFormatReader> reader(
         formats.createReaderFor(std::make_unique<juce::MemoryInputStream>(file, false)));
     if (reader == nullptr || reader->numChannels < 1)
-        return std::nullopt;
+        return refuse("it is not a readable WAV or AIFF file");
     const juce::int64 total = reader->lengthInSamples;
+    const auto [held, promised] = sampleBytes(file);
+    const auto frameBytes = (juce::int64)reader->numChannels * (juce::int64)((reader->bitsPerSample + 7) / 8);
+    if (held >= 0 && frameBytes > 0 && held < promised)
+        return refuse("it is cut short: its header promises " + juce::String(promised / frameBytes) +
+                      " samples and it holds " + juce::String(held / frameBytes));
     if (end <= start)
     {
         start = 0;
@@ -160,11 +241,12 @@ std::optional<Shape> readCycle(const juce::MemoryBlock& file, juce::int64 start,
     end = std::clamp<juce::int64>(end, start, total);
     const juce::int64 n = end - start;
     if (n < 2 || n > (juce::int64)1 << 22)
-        return std::nullopt;
+        return refuse("it holds " + juce::String(n) + " samples in the range; one cycle is read from 2 to " +
+                      juce::String(1 << 22));
 
     juce::AudioBuffer<float> buffer(1, (int)n);
     if (!reader->read(&buffer, 0, (int)n, start, true, false))
-        return std::nullopt;
+        return refuse("its samples could not be read");
     const float* x = buffer.getReadPointer(0);
 
     Shape out{};

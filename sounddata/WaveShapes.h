@@ -46,12 +46,20 @@ struct Harmonic
 Shape fromHarmonics(const std::vector<Harmonic>& harmonics);
 /** Harmonics 1..64 of a shape (the DC offset is left out); amplitudes relative to full scale. */
 std::vector<Harmonic> harmonicsOf(const Shape& shape);
+/** The shape with each harmonic changed from `before` to `after` (both as harmonicsOf gives them):
+    only the difference is added, so the offset and every harmonic left alone stay exactly as they
+    were, and no change at all gives the shape back unchanged. */
+Shape withHarmonics(const Shape& shape, const std::vector<Harmonic>& before,
+                    const std::vector<Harmonic>& after);
 
 /** One cycle from an audio file's bytes (WAV or AIFF): samples [start, end) of the first channel
     (the whole file when end <= start), resampled to 128 samples with everything above harmonic 63
     left out, so a band-limited cycle keeps its shape exactly. Nothing when the bytes are not a
-    readable WAV or AIFF, or hold fewer than 2 or more than 2^22 samples in the range. */
-std::optional<Shape> readCycle(const juce::MemoryBlock& file, juce::int64 start = 0, juce::int64 end = 0);
+    readable WAV or AIFF, are cut short (the header promises more samples than the file holds), or
+    hold fewer than 2 or more than 2^22 samples in the range; `why` then says which. Reading 2^22
+    samples takes a second or more: call it off the message thread for long files. */
+std::optional<Shape> readCycle(const juce::MemoryBlock& file, juce::int64 start = 0, juce::int64 end = 0,
+                               juce::String* why = nullptr);
 /** A one-cycle mono 16-bit WAV of the shape at 44.1 kHz. */
 juce::MemoryBlock writeWav(const Shape& shape);
 } // namespace zentak::waveshapes

@@ -4,6 +4,7 @@
 #include "library/WaveFiles.h"
 #include "sounddata/SoundRecords.h"
 #include "sounddata/WaveShapes.h"
+#include "synthlink/simulator/SimulatorCodec.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -128,6 +129,24 @@ TEST(WaveShapes, HarmonicsBuildAndAnalyseEachOther)
             << "harmonic " << h + 1;
     }
     EXPECT_EQ(fromHarmonics({}), Shape{});
+
+    // Changing one harmonic of a shape with an offset keeps the offset and every other harmonic; no
+    // change gives the very same shape.
+    Shape offset{};
+    for (int k = 0; k < length; ++k)
+        offset[(size_t)k] = (std::int16_t)(8000 + std::lround(6000.0 * std::sin(2.0 * pi * k / length)));
+    const auto before = harmonicsOf(offset);
+    EXPECT_EQ(withHarmonics(offset, before, before), offset);
+    auto after = before;
+    after[2].amplitude = 0.2; // the third harmonic, absent before
+    const auto changed = withHarmonics(offset, before, after);
+    double mean = 0.0;
+    for (auto v : changed)
+        mean += v;
+    EXPECT_NEAR(mean / length, 8000.0, 1.0) << "the offset stays";
+    const auto changedHarmonics = harmonicsOf(changed);
+    EXPECT_NEAR(changedHarmonics[0].amplitude, before[0].amplitude, 1e-4);
+    EXPECT_NEAR(changedHarmonics[2].amplitude, 0.2, 1e-4);
 }
 
 TEST(WaveShapes, ACycleIsReadFromWavAndAiffAndAWrittenShapeComesBackExact)
@@ -176,6 +195,18 @@ TEST(WaveShapes, ACycleIsReadFromWavAndAiffAndAWrittenShapeComesBackExact)
     for (const auto& bad :
          {juce::MemoryBlock(), juce::MemoryBlock("RIFF....WAVEjunk", 16), cycleFile(wav, 1, sine)})
         EXPECT_FALSE(readCycle(bad).has_value());
+
+    // A file cut short is refused and says so, whatever its header promises (WAV and AIFF).
+    for (auto* format : std::initializer_list<juce::AudioFormat*>{&wav, &aiff})
+    {
+        const auto whole = cycleFile(*format, 600, sine);
+        const juce::MemoryBlock cut(whole.getData(), whole.getSize() - 400); // 200 of 600 samples gone
+        juce::String why;
+        EXPECT_FALSE(readCycle(cut, 0, 0, &why).has_value());
+        EXPECT_EQ(why, juce::String("it is cut short: its header promises 600 samples and it holds 400"))
+            << format->getFormatName();
+        EXPECT_TRUE(readCycle(whole).has_value());
+    }
 }
 
 namespace
@@ -262,7 +293,9 @@ TEST(WaveFiles, ASingleShapeIsOneMessage)
     const auto shapes = someUserShapes();
     const auto* shape = static_cast<const std::uint8_t*>(shapes.getData()) + 256 * 5;
     const auto file = wavefiles::writeWaveShape(101, shape);
-    EXPECT_EQ(file, records::packWaveMessage(101, shape));
+    // Against the simulator's own encoder, written apart from the product's.
+    const auto golden = simcodec::waveMessage(101, shape);
+    EXPECT_EQ(file, juce::MemoryBlock(golden.data(), golden.size()));
     const auto read = wavefiles::readWaveShape(file);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.number, 101);

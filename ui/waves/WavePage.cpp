@@ -248,6 +248,7 @@ void WavePage::mouseDown(const juce::MouseEvent& e)
     if (editorBox.contains(p))
     {
         drag = Drag::pen;
+        controller.recordLibraryChange(); // what changed the library before is a step of its own
         gestureBefore = bytesOf(shape(chosen));
         lastIndex = -1;
         penAt(p);
@@ -255,8 +256,10 @@ void WavePage::mouseDown(const juce::MouseEvent& e)
     else if (harmonicsBox.contains(p))
     {
         drag = Drag::harmonics;
+        controller.recordLibraryChange();
         gestureBefore = bytesOf(shape(chosen));
-        gestureHarmonics = waveshapes::harmonicsOf(shape(chosen));
+        gestureShape = shape(chosen);
+        gestureHarmonics = gestureStartHarmonics = waveshapes::harmonicsOf(gestureShape);
         harmonicAt(p);
     }
 }
@@ -278,6 +281,9 @@ void WavePage::mouseUp(const juce::MouseEvent&)
     Change c{chosen, gestureBefore, bytesOf(shape(chosen))};
     if (c.before != c.after)
     {
+        controller.recordLibraryChange(
+            wavefiles::shapeName(chosen) + " " +
+            (label == "Draw" ? juce::String("drawn") : juce::String("harmonics changed")));
         pushStep({label, {c}});
         say(label + ": " + wavefiles::shapeName(chosen) + ".");
     }
@@ -314,8 +320,14 @@ void WavePage::harmonicAt(juce::Point<int> p)
         return;
     const double amplitude =
         juce::jlimit(0.0, 1.0, (harmonicsBox.getBottom() - p.y) / (double)harmonicsBox.getHeight());
-    gestureHarmonics[(size_t)bar].amplitude = amplitude;
-    store(chosen, waveshapes::fromHarmonics(gestureHarmonics));
+    // A click at the bar's own level changes nothing; the offset and the other harmonics stay.
+    const int shownLevel =
+        (int)std::lround(gestureStartHarmonics[(size_t)bar].amplitude * harmonicsBox.getHeight());
+    gestureHarmonics[(size_t)bar].amplitude =
+        (int)std::lround(amplitude * harmonicsBox.getHeight()) == shownLevel
+            ? gestureStartHarmonics[(size_t)bar].amplitude
+            : amplitude;
+    store(chosen, waveshapes::withHarmonics(gestureShape, gestureStartHarmonics, gestureHarmonics));
     repaint();
 }
 
@@ -329,18 +341,34 @@ void WavePage::importCycle()
                   {
                       if (self == nullptr || f == juce::File())
                           return;
-                      juce::MemoryBlock data;
-                      const auto cycle = readFile(f, data, maxAudioFileBytes)
-                                             ? waveshapes::readCycle(data)
-                                             : std::optional<waveshapes::Shape>();
-                      if (!cycle)
+                      auto data = std::make_shared<juce::MemoryBlock>();
+                      if (!readFile(f, *data, maxAudioFileBytes))
                       {
-                          self->say("Not imported: \"" + f.getFileName() +
-                                        "\" is not a readable WAV or AIFF file of 2 to 4194304 samples.",
-                                    true);
+                          self->say("Not imported: \"" + f.getFileName() + "\" could not be read.", true);
                           return;
                       }
-                      self->apply(*cycle, "Import " + f.getFileName());
+                      // A long file takes a second or more to analyse: off the message thread, and the
+                      // result comes back to the page only if it is still open.
+                      self->say("Reading one cycle from \"" + f.getFileName() + "\"...");
+                      const auto name = f.getFileName();
+                      const bool started = juce::Thread::launch(
+                          [self, data, name]
+                          {
+                              juce::String why;
+                              const auto cycle = waveshapes::readCycle(*data, 0, 0, &why);
+                              juce::MessageManager::callAsync(
+                                  [self, cycle, why, name]
+                                  {
+                                      if (self == nullptr)
+                                          return;
+                                      if (!cycle)
+                                          self->say("Not imported: \"" + name + "\": " + why + ".", true);
+                                      else
+                                          self->apply(*cycle, "Import " + name);
+                                  });
+                          });
+                      if (!started)
+                          self->say("Not imported: \"" + name + "\" could not be read now.", true);
                   });
 }
 

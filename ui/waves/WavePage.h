@@ -117,7 +117,8 @@ private:
     } drag = Drag::none;
     std::array<std::uint8_t, 256> gestureBefore{};
     int lastIndex = -1, lastValue = 0;
-    std::vector<waveshapes::Harmonic> gestureHarmonics;
+    std::vector<waveshapes::Harmonic> gestureHarmonics, gestureStartHarmonics;
+    waveshapes::Shape gestureShape{}; // the shape when a harmonics drag began
 
     std::vector<Step> undoSteps, redoSteps;
 };
