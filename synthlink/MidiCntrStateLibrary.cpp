@@ -7,6 +7,8 @@
 #include "library/DataImage.h"
 #include "library/LibraryVersions.h"
 
+#include <algorithm>
+
 namespace zentak
 {
 libraryhistory::Banks MidiCntrState::libraryBanks()
@@ -71,7 +73,20 @@ bool MidiCntrState::organise(libraryhistory::Step step)
 bool MidiCntrState::moveProgramsInLibrary(const std::vector<libraryhistory::Place>& selection,
                                           libraryhistory::Place to, bool copy)
 {
-    return organise(libraryhistory::move(libraryBanks(), selection, to, copy));
+    if (!organise(libraryhistory::move(libraryBanks(), selection, to, copy)))
+        return false;
+    // A block dropped near the end of a bank goes only as far as slot 128: the user hears of the rest.
+    std::vector<libraryhistory::Place> distinct;
+    for (const auto& p : selection)
+        if (std::find(distinct.begin(), distinct.end(), p) == distinct.end())
+            distinct.push_back(p);
+    const int fit = 128 - to.slot;
+    if ((int)distinct.size() > fit)
+        addNotice("Only " + juce::String(fit) + " of " + juce::String((int)distinct.size()) +
+                  " programs fit from " + libraryhistory::placeText(to) +
+                  " to the end of the bank; the other " + juce::String((int)distinct.size() - fit) +
+                  (copy ? " were not copied." : " stayed where they were."));
+    return true;
 }
 
 bool MidiCntrState::putProgramInLibrary(libraryhistory::Place place, const juce::MemoryBlock& record,

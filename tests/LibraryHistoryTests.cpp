@@ -198,3 +198,18 @@ TEST(LibraryHistoryLink, TheStateOrganisesTheBanksAsStepsAndTellsTheWindow)
     EXPECT_TRUE(state.sortLibraryBank(0, false));
     EXPECT_FALSE(state.moveProgramsInLibrary({{0, 0}}, {0, 0}, false)) << "nothing to do";
 }
+
+TEST(LibraryHistoryLink, ABlockDroppedNearTheEndOfABankSaysWhatDidNotFit)
+{
+    TempFolder temp;
+    MidiCntrState state(MidiCntrStateOptions{temp.folder, {}, {}, false});
+    state.takeNotices();
+    for (int s = 0; s < 4; ++s)
+        state.programBank(0)->setSlotName(s, "Block " + juce::String(s));
+    ASSERT_TRUE(state.moveProgramsInLibrary({{0, 0}, {0, 1}, {0, 2}, {0, 3}}, {1, 126}, false));
+    EXPECT_EQ(state.programBank(1)->slotName(126).trim(), "Block 0");
+    EXPECT_EQ(state.programBank(1)->slotName(127).trim(), "Block 1");
+    EXPECT_EQ(state.programBank(0)->slotName(2).trim(), "Block 2") << "what did not fit stays";
+    EXPECT_TRUE(state.takeNotices().contains(
+        "Only 2 of 4 programs fit from B:127 to the end of the bank; the other 2 stayed where they were."));
+}

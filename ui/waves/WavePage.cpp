@@ -461,7 +461,7 @@ void WavePage::startTransfer(bool receive, bool all)
         return;
     const int first = all ? records::firstUserShape : chosen, count = all ? 32 : 1;
     const bool started = receive ? controller.receiveWaveShapes(first, count)
-                                 : controller.sendWaveShapes(first, count, controller.verifyTransmit());
+                                 : controller.sendWaveShapes(first, count, true); // read back, as a WRITE is
     if (!started)
     {
         say("Not started: " + controller.instrumentWord() + " is still busy with the last transfer or write.",
