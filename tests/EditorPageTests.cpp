@@ -823,6 +823,10 @@ TEST_F(WindowFixture, TheBarsMenusAndButtonsDoWhatTheySay)
     press(75);
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown.back(), juce::String("About"));
+    // The whole library is reachable from the bar too, not only from the bank browser.
+    for (const char* item :
+         {"Import Programs\xe2\x80\xa6", "Save Library As\xe2\x80\xa6", "Load Library\xe2\x80\xa6"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), juce::String::fromUTF8(item)), shown.end()) << item;
     EXPECT_FALSE(window->isAboutShown());
     press(75);
     EXPECT_TRUE(window->isAboutShown());

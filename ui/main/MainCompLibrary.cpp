@@ -237,6 +237,11 @@ juce::PopupMenu MainComp::buildFileMenu() const
     juce::PopupMenu m;
     m.addItem(1, "Load Single Program");
     m.addItem(2, "Save " + trimmed(controller->hostBank().editName()));
+    // The whole library, as in the bank browser's FILE menu.
+    m.addSeparator();
+    m.addItem(4, juce::String::fromUTF8("Import Programs\u2026"));
+    m.addItem(5, juce::String::fromUTF8("Save Library As\u2026"));
+    m.addItem(6, juce::String::fromUTF8("Load Library\u2026"));
     m.addSeparator();
     m.addItem(3, "About");
     return m;
@@ -394,6 +399,15 @@ void MainComp::fileMenuChosen(int id)
             closeAbout();
         else
             showAbout(0);
+        return;
+    case 4:
+        importPrograms();
+        return;
+    case 5:
+        filecommands::saveLibrary(*controller, alive);
+        return;
+    case 6:
+        filecommands::loadLibrary(*controller, alive);
         return;
     default:
         return;
