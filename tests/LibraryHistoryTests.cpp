@@ -8,6 +8,7 @@
 #include "library/WaveBank.h"
 #include "sounddata/ParamCatalogue.h"
 #include "synthlink/MidiCntrState.h"
+#include "synthlink/MidiDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -212,4 +213,25 @@ TEST(LibraryHistoryLink, ABlockDroppedNearTheEndOfABankSaysWhatDidNotFit)
     EXPECT_EQ(state.programBank(0)->slotName(2).trim(), "Block 2") << "what did not fit stays";
     EXPECT_TRUE(state.takeNotices().contains(
         "Only 2 of 4 programs fit from B:127 to the end of the bank; the other 2 stayed where they were."));
+}
+
+TEST(LibraryHistoryLink, TheLibraryFileHoldsTheBanksAsTheOrganisingLeftThem)
+{
+    TempFolder temp;
+    std::vector<juce::MemoryBlock> organised;
+    {
+        MidiCntrState state(MidiCntrStateOptions{temp.folder, {}, std::make_shared<NoMidiDevices>()});
+        ASSERT_TRUE(state.moveProgramsInLibrary({{0, 3}}, {2, 7}, true));
+        ASSERT_TRUE(state.sortLibraryBank(2, false));
+        ASSERT_TRUE(state.clearLibrarySlots({{1, 4}}, "Clear B:005"));
+        ASSERT_TRUE(state.undoLibrary()); // the clear taken back: B:005 as it was
+        for (int b = 0; b < 4; ++b)
+            for (int s = 0; s < 128; ++s)
+                organised.push_back(state.programBank(b)->getSlot(s));
+        ASSERT_TRUE(state.saveLibrary());
+    }
+    MidiCntrState reopened(MidiCntrStateOptions{temp.folder, {}, std::make_shared<NoMidiDevices>()});
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            ASSERT_EQ(reopened.programBank(b)->getSlot(s), organised[(size_t)(b * 128 + s)]) << b << ":" << s;
 }

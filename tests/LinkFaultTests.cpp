@@ -218,9 +218,10 @@ TEST_F(LinkFaults, BackingUpTheInstrumentWritesItsBanksToADatedFileAndLeavesTheL
 {
     fillLibraryBank(1);
     const auto library = state->buildDataImage();
-    std::vector<std::array<std::uint8_t, 208>> onInstrument;
-    for (int s = 0; s < 128; ++s)
-        onInstrument.push_back(sim().program(1, s));
+    std::vector<std::array<std::uint8_t, 208>> onInstrument; // all four banks, names included
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            onInstrument.push_back(sim().program(b, s));
     ASSERT_NE(std::memcmp(onInstrument[5].data(), ownRecord(1, 5).data(), 192), 0) << "the two must differ";
     state->backUpInstrument();
     ASSERT_TRUE(waitUntil([this] { return state->keptBanksFile() != juce::File(); }, 60000));
@@ -230,13 +231,18 @@ TEST_F(LinkFaults, BackingUpTheInstrumentWritesItsBanksToADatedFileAndLeavesTheL
     juce::MemoryBlock image;
     ASSERT_TRUE(kept.loadFileAsData(image));
     ASSERT_EQ(image.getSize(), (size_t)145408);
-    Bank_Program check("check");
-    check.loadFromImage(1, image);
-    for (int s = 0; s < 128; ++s)
+    for (int b = 0; b < 4; ++b)
     {
-        ASSERT_EQ(std::memcmp(check.slotData(s), onInstrument[(size_t)s].data(), 192), 0) << s;
-        ASSERT_EQ(std::memcmp(sim().program(1, s).data(), onInstrument[(size_t)s].data(), 208), 0)
-            << "nothing is sent: " << s;
+        Bank_Program check("check");
+        check.loadFromImage(b, image);
+        for (int s = 0; s < 128; ++s)
+        {
+            const auto& held = onInstrument[(size_t)(b * 128 + s)];
+            ASSERT_EQ(std::memcmp(check.slotData(s), held.data(), 208), 0)
+                << "sound and name, " << b << ":" << s;
+            ASSERT_EQ(std::memcmp(sim().program(b, s).data(), held.data(), 208), 0)
+                << "nothing is sent: " << s;
+        }
     }
     EXPECT_EQ(state->buildDataImage(), library) << "the library is untouched";
     const auto notices = state->takeNotices();
