@@ -120,6 +120,9 @@ void MidiCntrState::morphTo(const juce::MemoryBlock& b, double position)
 {
     if (b.getSize() < (size_t)records::programSize)
         return;
+    // The instrument's panel values queued before this slider move come first: one that arrived during
+    // the drag ends the morph as its step, and the next move starts a morph of its own from there.
+    deliverHostEvents();
     if (!morphing)
     {
         if (!readyForHistoryMove())

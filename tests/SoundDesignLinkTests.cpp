@@ -296,6 +296,7 @@ TEST_F(SoundDesignLink, APanelEditDuringAMorphIsAStepOfItsOwnAndUndoReachesTheSt
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(state().editByte(5), panelValue);
+    settleLink(); // the panel's value reaches the message thread
     EXPECT_FALSE(state().isMorphing()) << "the morph so far became its step";
 
     // The next slider move is a morph of its own, from the sound with the panel's value.
