@@ -101,8 +101,8 @@ public:
     void historyMenu();
     juce::PopupMenu buildHistoryMenu() const;
     void historyMenuChosen(int id);
-    /** The changed marks on every control, the LCD's note and the lit Compare button, from the edit
-        record and the reference. */
+    /** The changed and lock marks on every control and sequencer step, the LCD's note and the lit Compare
+        button, from the edit record, the reference and the locks. */
     void refreshMarks();
     void sendMenuChosen(int id);
     void channelChosen(int n);
