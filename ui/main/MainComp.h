@@ -97,6 +97,10 @@ public:
     juce::PopupMenu buildChannelMenu() const;
     juce::PopupMenu buildProgramMenu() const;
     void editMenuChosen(int id);
+    /** The bar's More (a window too narrow for Design, Undo, Redo and Compare): those four commands,
+        each chosen runs as its button would. */
+    void moreMenu();
+    juce::PopupMenu buildMoreMenu() const;
     /** The steps of the edit history, newest on top; choosing one undoes or redoes up to it. */
     void historyMenu();
     juce::PopupMenu buildHistoryMenu() const;

@@ -48,6 +48,32 @@ juce::PopupMenu MainComp::buildEditMenu() const
     return m;
 }
 
+juce::PopupMenu MainComp::buildMoreMenu() const
+{
+    // Named and ticked as the buttons they stand for; undo and redo name their step as in EDIT.
+    juce::PopupMenu m;
+    const auto& history = controller->editHistory();
+    m.addItem(AppBar::designId, "Design", true, soundDesign != nullptr);
+    m.addItem(AppBar::undoId, history.canUndo() ? "Undo " + history.nextUndo()->label : juce::String("Undo"),
+              history.canUndo());
+    m.addItem(AppBar::redoId, history.canRedo() ? "Redo " + history.nextRedo()->label : juce::String("Redo"),
+              history.canRedo());
+    m.addItem(AppBar::compareId, "Compare", true, controller->isComparing());
+    return m;
+}
+
+void MainComp::moreMenu()
+{
+    menus::show(buildMoreMenu(), bar->button(AppBar::moreId),
+                menus::whileAlive(alive,
+                                  [this](int id)
+                                  {
+                                      if (id == AppBar::designId || id == AppBar::undoId ||
+                                          id == AppBar::redoId || id == AppBar::compareId)
+                                          runCommand(id);
+                                  }));
+}
+
 juce::PopupMenu MainComp::buildHistoryMenu() const
 {
     // Item 1000 + n goes to where the first n steps are applied; 1000 itself is the sound before them.

@@ -145,6 +145,9 @@ void MainComp::runCommand(int id)
     case AppBar::wavesId:
         toggleWavePage();
         return;
+    case AppBar::moreId:
+        moreMenu();
+        return;
     case 808: // SEQ
     case 809: // RST
         if (controller->ports().isOutputOpen())
