@@ -101,6 +101,18 @@ public:
         each chosen runs as its button would. */
     void moreMenu();
     juce::PopupMenu buildMoreMenu() const;
+    /** A parameter group's context menu (a right click on its panel, not on a control): "Show Group
+        Alone" (not for the group already shown alone), then "Lock Group" while any of the group's
+        parameters is unlocked and "Unlock Group" while any is locked. */
+    enum GroupMenuItem
+    {
+        showGroupAloneItem = 1,
+        lockGroupItem = ControlEdits::lockGroupItem,
+        unlockGroupItem = ControlEdits::unlockGroupItem
+    };
+    void groupMenu(groups::GroupId id, bool shownAlone);
+    juce::PopupMenu buildGroupMenu(groups::GroupId id, bool shownAlone) const;
+    void groupMenuChosen(groups::GroupId id, int item);
     /** The steps of the edit history, newest on top; choosing one undoes or redoes up to it. */
     void historyMenu();
     juce::PopupMenu buildHistoryMenu() const;

@@ -74,6 +74,38 @@ void MainComp::moreMenu()
                                   }));
 }
 
+juce::PopupMenu MainComp::buildGroupMenu(groups::GroupId id, bool shownAlone) const
+{
+    const auto group = editing::groupParams(groups::table(id).name);
+    const auto locked = controller->lockedParameters() & group;
+    juce::PopupMenu m;
+    if (!shownAlone)
+    {
+        m.addItem(showGroupAloneItem, "Show Group Alone");
+        m.addSeparator();
+    }
+    if (locked != group)
+        m.addItem(lockGroupItem, "Lock Group");
+    if (locked.any())
+        m.addItem(unlockGroupItem, "Unlock Group");
+    return m;
+}
+
+void MainComp::groupMenu(groups::GroupId id, bool shownAlone)
+{
+    // At the mouse: the panel is large, and the menu belongs where it was clicked.
+    menus::show(buildGroupMenu(id, shownAlone), nullptr,
+                menus::whileAlive(alive, [this, id](int item) { groupMenuChosen(id, item); }));
+}
+
+void MainComp::groupMenuChosen(groups::GroupId id, int item)
+{
+    if (item == showGroupAloneItem)
+        showFlashGroup(id);
+    else if (item == lockGroupItem || item == unlockGroupItem)
+        controller->setLocked(editing::groupParams(groups::table(id).name), item == lockGroupItem);
+}
+
 juce::PopupMenu MainComp::buildHistoryMenu() const
 {
     // Item 1000 + n goes to where the first n steps are applied; 1000 itself is the sound before them.

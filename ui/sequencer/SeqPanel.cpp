@@ -303,7 +303,7 @@ void SeqPanel::laneEvents(SeqClass& l)
         {
             const int k = l.getLaneIndex(), step = e.index - params::firstSeqStep;
             std::weak_ptr<bool> pageAlive = alive;
-            menus::show(buildLaneMenu(k, step), &l,
+            menus::show(buildLaneMenu(k, step), nullptr, // at the mouse, by the step clicked
                         [this, pageAlive, k, step](int id)
                         {
                             if (!pageAlive.expired())
