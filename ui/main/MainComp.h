@@ -184,7 +184,8 @@ public:
 
     // The MIDI setup and global settings panels ------------------------------------------------------
     void toggleMidiSetup();
-    /** A request of the MIDI setup panel: 300 input entry, 302 output entry, 203 OK. */
+    /** A request of the MIDI setup panel: 300 input entry, 302 output entry, 304 the send settings
+        (kept in the state and the settings file at once), 203 OK. */
     void midiSetupEvent(int id, int value);
     void toggleGlobalSetup();
     /** A change kind of one of the global panel's controls. */
