@@ -4,6 +4,7 @@
 #include "HostRecorder.h"
 #include "SimulatorRig.h"
 #include "WidgetTestSupport.h"
+#include "WindowFixture.h"
 #include "plugin/ZentakAudioProcessor.h"
 #include "sounddata/ParDes.h"
 #include "sounddata/ParamCatalogue.h"
@@ -64,81 +65,6 @@ TEST(Floors, TheCoreIncludesNoGuiPluginOrWindowCode)
         }
     EXPECT_GT(files, 30);
 }
-
-namespace
-{
-struct WindowFixture : ::testing::Test, SimulatorRig
-{
-    std::unique_ptr<MainComp> window;
-
-    void SetUp() override
-    {
-        openInstance();
-        window = std::make_unique<MainComp>(&state());
-        window->setSize(MainComp::designWidth, MainComp::designHeight);
-        settle();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        pumpMessages(); // panels closed by the test are deleted while the framework still runs
-        processor.reset();
-    }
-
-    /** Everything sent has arrived and been answered, and the window has handled every code. */
-    void settle()
-    {
-        settleLink();
-        window->handleUpdateNowIfNeeded();
-    }
-
-    /** The change message of a control or display, delivered now. */
-    static void deliver(juce::ChangeBroadcaster& b) { b.dispatchPendingMessages(); }
-
-    /** A click on one of the bar's buttons (its image buttons answer the press), handled to the end. */
-    void pressBar(int id)
-    {
-        auto* b = window->appBar().button(id);
-        ASSERT_NE(b, nullptr) << id;
-        b->mouseDown(mouse(*b, 5, 5));
-        b->mouseUp(mouse(*b, 5, 5));
-        deliver(*b);
-        settle();
-    }
-
-    /** A menu shower that keeps the items of the last menu shown (a disabled one with " (off)") and
-        answers with the current value of answer. */
-    static menus::Shower recordingShower(std::vector<juce::String>& shown, const int& answer)
-    {
-        return [&shown, &answer](juce::PopupMenu&& menu, juce::Component*, menus::Result r)
-        {
-            shown.clear();
-            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-                if (it.getItem().itemID != 0)
-                    shown.push_back(it.getItem().text + (it.getItem().isEnabled ? "" : " (off)"));
-            r(answer);
-        };
-    }
-
-    StsCont& knob(int p)
-    {
-        auto* c = window->editorPage().control(p);
-        EXPECT_NE(c, nullptr) << p;
-        return *c;
-    }
-
-    /** The instrument's messages of one kind since index from: F0 01 20 01 command ... */
-    std::vector<std::vector<std::uint8_t>> sentSince(size_t from, std::uint8_t command) const
-    {
-        std::vector<std::vector<std::uint8_t>> out;
-        const auto all = devices->simulator().received();
-        for (size_t i = from; i < all.size(); ++i)
-            if (all[i].size() > 4 && all[i][0] == 0xf0 && all[i][4] == command)
-                out.push_back(all[i]);
-        return out;
-    }
-};
-} // namespace
 
 TEST_F(WindowFixture, BothPagesHaveOneControlPerSoundParameter)
 {
@@ -561,6 +487,9 @@ TEST_F(WindowFixture, EveryRoadThatReplacesTheEditRecordRefreshesTheWholeWindow)
 // the host change while the panel is open.
 TEST_F(WindowFixture, TheFlashPanelShowsEveryValueAtOnce)
 {
+    std::vector<juce::String> shown;
+    const int answer = MainComp::showGroupAloneItem;
+    menus::ScopedShower shower(recordingShower(shown, answer));
     auto& group = window->editorPage().group(groups::lowPassFlt);
     group.mouseDown(mouse(group, 2, 2, rightButton));
     deliver(group);
@@ -600,9 +529,13 @@ TEST_F(WindowFixture, TheFlashPanelShowsEveryValueAtOnce)
 }
 
 // One reading of the context click everywhere: the platform's popup-menu click reports the context
-// kind on controls and envelopes (no drag) and opens the flash panel on a group.
+// kind on controls and envelopes (no drag) and opens the group's menu, whose first item shows the group
+// alone in the flash panel.
 TEST_F(WindowFixture, TheContextClickIsReadTheSameWayEverywhere)
 {
+    std::vector<juce::String> shown;
+    int answer = MainComp::showGroupAloneItem;
+    menus::ScopedShower shower(recordingShower(shown, answer));
     const juce::ModifierKeys context(juce::ModifierKeys::popupMenuClickModifier);
     auto& c = knob(24);
     c.mouseDown(mouse(c, 10, 10, context));
@@ -1133,6 +1066,83 @@ TEST_F(WindowFixture, LocksAndTheSoundDesignPanelInTheWindow)
     deliver(*panel);
     settle();
     EXPECT_EQ(window->soundDesignPanel(), nullptr);
+}
+
+// A group's context menu (a right click on its panel, not on a control) locks or unlocks the whole group,
+// offering "Lock Group" while any of it is unlocked and "Unlock Group" while any is locked, on the editor
+// page and on the group shown alone; the sequencer group's locks reach its steps on the sequencer page.
+TEST_F(WindowFixture, AGroupsContextMenuLocksAndUnlocksTheWholeGroup)
+{
+    std::vector<juce::String> shown;
+    int answer = 0;
+    menus::ScopedShower shower(recordingShower(shown, answer));
+    const juce::ModifierKeys context(juce::ModifierKeys::popupMenuClickModifier);
+    auto groupMenu = [&](ParamGroup& g, int item)
+    {
+        answer = item;
+        g.mouseDown(mouse(g, 2, 2, context));
+        deliver(g);
+        settle();
+    };
+    auto& amp = window->editorPage().group(groups::amp);
+    editing::ParamSet ampParams; // what the group shows
+    for (const auto& c : amp.controls())
+        ampParams.set((size_t)c->parameterNumber);
+    auto lockMarks = [this]
+    {
+        editing::ParamSet marks;
+        for (int p = 0; p < ParamPage::numControls; ++p)
+            if (window->editorPage().control(p)->lockMark)
+                marks.set((size_t)p);
+        return marks;
+    };
+    editing::ParamSet one, all;
+    one.set(24);
+    all.set();
+
+    const struct
+    {
+        editing::ParamSet lockedBefore;
+        int item;
+        std::vector<juce::String> menu;
+        editing::ParamSet lockedAfter;
+    } cases[] = {
+        {{}, 0, {"Show Group Alone", "Lock Group"}, {}}, // dismissed: nothing changes
+        {{}, MainComp::lockGroupItem, {"Show Group Alone", "Lock Group"}, ampParams},
+        {ampParams, MainComp::unlockGroupItem, {"Show Group Alone", "Unlock Group"}, {}},
+        {one, MainComp::lockGroupItem, {"Show Group Alone", "Lock Group", "Unlock Group"}, ampParams},
+        {one, MainComp::unlockGroupItem, {"Show Group Alone", "Lock Group", "Unlock Group"}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        state().setLocked(all, false);
+        state().setLocked(c.lockedBefore, true);
+        settle();
+        groupMenu(amp, c.item);
+        EXPECT_EQ(shown, c.menu) << c.item;
+        EXPECT_EQ(state().lockedParameters(), c.lockedAfter) << c.item;
+        EXPECT_EQ(lockMarks(), c.lockedAfter) << c.item;
+    }
+    EXPECT_FALSE(window->flashPanel().isVisible());
+
+    // The group shown alone has the same locks in its menu (and no item to show it alone again).
+    state().setLocked(ampParams, true);
+    groupMenu(amp, MainComp::showGroupAloneItem);
+    ASSERT_TRUE(window->flashPanel().isVisible());
+    auto& alone = window->flashPanel().group(groups::amp);
+    groupMenu(alone, MainComp::unlockGroupItem);
+    EXPECT_EQ(shown, (std::vector<juce::String>{"Unlock Group"}));
+    EXPECT_TRUE(state().lockedParameters().none());
+    EXPECT_FALSE(window->flashPanel().control(24)->lockMark);
+    window->closeFlashPanel();
+
+    // The sequencer group holds the 64 steps too: its lock shows on the sequencer page's lanes.
+    groupMenu(window->editorPage().group(groups::seq), MainComp::lockGroupItem);
+    EXPECT_TRUE(state().isLocked(params::tempoIndex));
+    for (int l = 0; l < SeqPanel::numLanes; ++l)
+        for (int k = 0; k < SeqClass::numSteps; ++k)
+            EXPECT_TRUE(window->sequencerPage().lane(l).hasLockMark(k)) << l << ":" << k;
+    EXPECT_FALSE(state().isLocked(24));
 }
 
 // A user wave shape the instrument sends shows at once in the picture of a wave selector set to it.

@@ -3,6 +3,7 @@
 // box of bank receives and transmits (cancel, late reports, the window closing half-way).
 #include "WidgetTestSupport.h"
 #include "sounddata/ParDes.h"
+#include "synthlink/SettingsFiles.h"
 #include "synthlink/SystemMidiDevices.h"
 #include "synthlink/simulator/EvolverSimulator.h"
 #include "ui/main/MainComp.h"
@@ -243,6 +244,69 @@ TEST_F(PanelWindow, MidiSetupOkAndEveryWayOfClosingItSaveThePorts)
     portsFile.deleteFile();
     window.reset();
     EXPECT_TRUE(portsFile.existsAsFile());
+}
+
+// The send settings in the panel: it shows what the state holds, and each change goes through the state
+// into the settings file at once; a gap out of range is held to 1 ... 5000 ms.
+TEST_F(PanelWindow, MidiSetupShowsTheSendSettingsAndKeepsEachChange)
+{
+    namespace sf = settingsfiles;
+    auto onDisk = [this]
+    { return sf::parseFields(temp.folder.getChildFile(sf::settingsFile).loadFileAsString()); };
+    state().setSendSoundOnProjectOpen(false);
+    state().setTransmitGapMs(250);
+    window->runCommand(77);
+    auto* panel = window->midiSetupPanel();
+    ASSERT_NE(panel, nullptr);
+    auto& recall = panel->recallSwitch();
+    auto& gap = panel->gapField();
+    EXPECT_FALSE(recall.isOn());
+    EXPECT_EQ(gap.getValue(), 250.0);
+    EXPECT_TRUE(recall.isVisible() && gap.isVisible());
+    EXPECT_TRUE(MIDI_Setup::boxArea().contains(recall.getBounds()));
+    EXPECT_TRUE(MIDI_Setup::boxArea().contains(gap.getBounds()));
+
+    // A click on the switch's light turns it on; a click on its caption changes nothing.
+    recall.mouseDown(mouse(recall, 120, 9));
+    deliver(recall);
+    deliver(*panel);
+    EXPECT_FALSE(state().sendSoundOnProjectOpen());
+    recall.mouseDown(mouse(recall, 7, 9));
+    deliver(recall);
+    deliver(*panel);
+    EXPECT_TRUE(state().sendSoundOnProjectOpen());
+    EXPECT_EQ(onDisk()[sf::recallField], juce::String("on"));
+    EXPECT_TRUE(recall.isOn());
+
+    const struct
+    {
+        const char* typed;
+        int kept;
+    } gaps[] = {{"40", 40}, {"5000", 5000}, {"9999", 5000}, {"0", 1}};
+    for (const auto& g : gaps)
+    {
+        gap.setValue(gap.getValueFromText(g.typed), juce::sendNotificationSync);
+        deliver(*panel);
+        EXPECT_EQ(state().transmitGapMs(), g.kept) << g.typed;
+        EXPECT_EQ(onDisk()[sf::transmitGapField], juce::String(g.kept)) << g.typed;
+        EXPECT_EQ(gap.getValue(), (double)g.kept) << g.typed;
+        EXPECT_TRUE(state().sendSoundOnProjectOpen()) << "the switch is untouched by the gap";
+    }
+
+    recall.mouseDown(mouse(recall, 7, 9));
+    deliver(recall);
+    deliver(*panel);
+    EXPECT_FALSE(state().sendSoundOnProjectOpen());
+    EXPECT_EQ(onDisk()[sf::recallField], juce::String("off"));
+    EXPECT_EQ(state().transmitGapMs(), 1) << "the gap is untouched by the switch";
+
+    // Opened again, the panel shows what the state holds now.
+    window->runCommand(77);
+    state().setTransmitGapMs(777);
+    window->runCommand(77);
+    ASSERT_NE(window->midiSetupPanel(), nullptr);
+    EXPECT_EQ(window->midiSetupPanel()->gapField().getValue(), 777.0);
+    EXPECT_FALSE(window->midiSetupPanel()->recallSwitch().isOn());
 }
 
 // Global settings -----------------------------------------------------------------------------------------

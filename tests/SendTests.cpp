@@ -564,7 +564,7 @@ TEST_F(SendLink, ARestoredProjectSendsItsSoundOnceTheOutputIsOpen)
         state->setSendSoundOnProjectOpen(c.setting);
         if (!c.openBefore)
             state->selectOutputPort(0);
-        const auto before = receivedWith(0x03).size();
+        const auto before = receivedWith(0x03).size(), allBefore = sim().receivedCount();
         if (c.bankChunk)
             ASSERT_TRUE(chunks::readBank(*state, chunk.getData(), (int)chunk.getSize()));
         else
@@ -577,6 +577,11 @@ TEST_F(SendLink, ARestoredProjectSendsItsSoundOnceTheOutputIsOpen)
             settle();
         }
         ASSERT_EQ(receivedWith(0x03).size() - before, (size_t)c.editDumps) << c.name;
+        if (c.openBefore)
+        {
+            EXPECT_EQ(sim().receivedCount() - allBefore, (size_t)c.editDumps)
+                << "and nothing else: " << c.name;
+        }
         if (c.editDumps == 0)
             continue;
         const auto edit = sim().editBuffer();

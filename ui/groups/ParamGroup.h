@@ -2,7 +2,8 @@
 // titles, and for three groups an envelope display, for the sequencer group the SEQUENCER button. It
 // edits nothing itself: the page that creates it collects the controls by parameter number, listens to
 // them and shows their values. A right-button press on the panel (not on a control) is broadcast, so
-// the page can show the group alone. Buffered to an image and opaque. Message thread only.
+// the window can offer the group's context menu (show it alone, lock or unlock it). Buffered to an image
+// and opaque. Message thread only.
 #pragma once
 
 #include "GroupTables.h"

@@ -27,6 +27,8 @@ constexpr ButtonRow buttonRows[] = {
     {"Undo", AppBar::undoId, 7, 150, 4, 44, 16},
     {"Redo", AppBar::redoId, 7, 102, 4, 44, 16},
     {"Compare", AppBar::compareId, 7, 54, 4, 50, 16},
+    // In the gap between WRITE and SEQ, shown only while the four above have no room.
+    {"More", AppBar::moreId, 7, 517, 4, 34, 16},
 };
 constexpr int noticeX = AppBar::statusX + 200;
 constexpr int historyButtonsRoom = 210; // what Design, Undo, Redo and Compare take from the right end
@@ -51,7 +53,7 @@ AppBar::AppBar(MidiCntrState& state) : controller(state)
                   juce::Justification::centred);
     channel.frameMode = 2;
     channel.setOpaque(true);
-    channel.setBounds(674, 3, 57, 15);
+    channel.setBounds(674, 3, 56, 15); // ends at the right edge of the narrowest window
     addAndMakeVisible(channel);
 
     status.setup({}, "Arial", 13.0f, juce::Justification::centredLeft);
@@ -133,6 +135,8 @@ void AppBar::resized()
                 b->setBounds(getWidth() - row.x, row.y, row.w, row.h);
                 b->setVisible(roomForHistory);
             }
+    if (auto* more = button(moreId))
+        more->setVisible(!roomForHistory);
     // Alone (without a window placing them), the status and the notice sit in the bar.
     if (status.getParentComponent() == this)
         status.setBounds(statusX, 2, statusWidth, 15);

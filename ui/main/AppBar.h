@@ -21,8 +21,8 @@ public:
     ~AppBar() override;
 
     /** The buttons in creation order: BANK, FILE, EDIT, MIDI, GLOBAL, Host, Send, Recv, WRITE, SEQ, RST,
-       WAVE, then Design, Undo, Redo and Compare, which sit at the right end where the bar has room for them.
-     */
+        WAVE, then Design, Undo, Redo and Compare, which sit at the right end where the bar has room for
+        them, and More, which takes their place (after WRITE) where it has not: its menu lists them. */
     const std::vector<std::unique_ptr<StsBut>>& buttons() const { return buttonList; }
     StsBut* button(int commandId) const;
     StsLabel& channelLabel() { return channel; }
@@ -30,9 +30,10 @@ public:
     StsLabel& noticeLabel() { return notice; }
 
     static constexpr int statusX = 754, statusWidth = 300;
-    static constexpr int undoId = 901, redoId = 902, compareId = 903, designId = 904, wavesId = 905;
-    /** The narrowest bar that shows Design, Undo, Redo and Compare (right of the status); the EDIT menu
-        and the keys do the same in any width. */
+    static constexpr int undoId = 901, redoId = 902, compareId = 903, designId = 904, wavesId = 905,
+                         moreId = 906;
+    /** The narrowest bar that shows Design, Undo, Redo and Compare (right of the status); a narrower bar
+        shows More in their place. */
     static constexpr int historyButtonsWidth = 1164;
     /** Where the notice fits beside the status on one line, if it does; else an empty rectangle. */
     juce::Rectangle<int> noticeBeside(int width) const;

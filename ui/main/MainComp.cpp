@@ -81,6 +81,8 @@ MainComp::MainComp(MidiCntrState* state) : controller(state)
     flash = std::make_unique<FlashPanel>(*controller);
     addChildComponent(*flash);
     flash->addChangeListener(this);
+    for (auto& g : flash->allGroups())
+        g->addChangeListener(this);
     for (ParamPage* p : {static_cast<ParamPage*>(editor.get()), static_cast<ParamPage*>(flash.get())})
         if (auto* b = p->group(groups::seq).sequencerButton())
             b->addChangeListener(this);
@@ -140,6 +142,8 @@ MainComp::~MainComp()
     for (const auto& b : bar->buttons())
         b->removeChangeListener(this);
     bar->channelLabel().removeChangeListener(this);
+    for (auto& g : flash->allGroups())
+        g->removeChangeListener(this);
     flash->removeChangeListener(this);
     keys->removeChangeListener(this);
     sequencer->programButton().removeChangeListener(this);

@@ -97,12 +97,28 @@ public:
     juce::PopupMenu buildChannelMenu() const;
     juce::PopupMenu buildProgramMenu() const;
     void editMenuChosen(int id);
+    /** The bar's More (a window too narrow for Design, Undo, Redo and Compare): those four commands,
+        each chosen runs as its button would. */
+    void moreMenu();
+    juce::PopupMenu buildMoreMenu() const;
+    /** A parameter group's context menu (a right click on its panel, not on a control): "Show Group
+        Alone" (not for the group already shown alone), then "Lock Group" while any of the group's
+        parameters is unlocked and "Unlock Group" while any is locked. */
+    enum GroupMenuItem
+    {
+        showGroupAloneItem = 1,
+        lockGroupItem = ControlEdits::lockGroupItem,
+        unlockGroupItem = ControlEdits::unlockGroupItem
+    };
+    void groupMenu(groups::GroupId id, bool shownAlone);
+    juce::PopupMenu buildGroupMenu(groups::GroupId id, bool shownAlone) const;
+    void groupMenuChosen(groups::GroupId id, int item);
     /** The steps of the edit history, newest on top; choosing one undoes or redoes up to it. */
     void historyMenu();
     juce::PopupMenu buildHistoryMenu() const;
     void historyMenuChosen(int id);
-    /** The changed marks on every control, the LCD's note and the lit Compare button, from the edit
-        record and the reference. */
+    /** The changed and lock marks on every control and sequencer step, the LCD's note and the lit Compare
+        button, from the edit record, the reference and the locks. */
     void refreshMarks();
     void sendMenuChosen(int id);
     void channelChosen(int n);
@@ -168,7 +184,8 @@ public:
 
     // The MIDI setup and global settings panels ------------------------------------------------------
     void toggleMidiSetup();
-    /** A request of the MIDI setup panel: 300 input entry, 302 output entry, 203 OK. */
+    /** A request of the MIDI setup panel: 300 input entry, 302 output entry, 304 the send settings
+        (kept in the state and the settings file at once), 203 OK. */
     void midiSetupEvent(int id, int value);
     void toggleGlobalSetup();
     /** A change kind of one of the global panel's controls. */

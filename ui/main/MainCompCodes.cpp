@@ -170,6 +170,8 @@ void MainComp::refreshMarks()
         p->showChangedMarks(edited, whole ? stored : edited, marks);
         p->showLockMarks(controller->lockedParameters());
     }
+    sequencer->showChangedMarks(edited, whole ? stored : edited, marks);
+    sequencer->showLockMarks(controller->lockedParameters());
     int changed = 0;
     for (int i = 0; whole && i < params::numProgramParams; ++i)
         changed += edited[i] != stored[i] ? 1 : 0;

@@ -48,6 +48,64 @@ juce::PopupMenu MainComp::buildEditMenu() const
     return m;
 }
 
+juce::PopupMenu MainComp::buildMoreMenu() const
+{
+    // Named and ticked as the buttons they stand for; undo and redo name their step as in EDIT.
+    juce::PopupMenu m;
+    const auto& history = controller->editHistory();
+    m.addItem(AppBar::designId, "Design", true, soundDesign != nullptr);
+    m.addItem(AppBar::undoId, history.canUndo() ? "Undo " + history.nextUndo()->label : juce::String("Undo"),
+              history.canUndo());
+    m.addItem(AppBar::redoId, history.canRedo() ? "Redo " + history.nextRedo()->label : juce::String("Redo"),
+              history.canRedo());
+    m.addItem(AppBar::compareId, "Compare", true, controller->isComparing());
+    return m;
+}
+
+void MainComp::moreMenu()
+{
+    menus::show(buildMoreMenu(), bar->button(AppBar::moreId),
+                menus::whileAlive(alive,
+                                  [this](int id)
+                                  {
+                                      if (id == AppBar::designId || id == AppBar::undoId ||
+                                          id == AppBar::redoId || id == AppBar::compareId)
+                                          runCommand(id);
+                                  }));
+}
+
+juce::PopupMenu MainComp::buildGroupMenu(groups::GroupId id, bool shownAlone) const
+{
+    const auto group = editing::groupParams(groups::table(id).name);
+    const auto locked = controller->lockedParameters() & group;
+    juce::PopupMenu m;
+    if (!shownAlone)
+    {
+        m.addItem(showGroupAloneItem, "Show Group Alone");
+        m.addSeparator();
+    }
+    if (locked != group)
+        m.addItem(lockGroupItem, "Lock Group");
+    if (locked.any())
+        m.addItem(unlockGroupItem, "Unlock Group");
+    return m;
+}
+
+void MainComp::groupMenu(groups::GroupId id, bool shownAlone)
+{
+    // At the mouse: the panel is large, and the menu belongs where it was clicked.
+    menus::show(buildGroupMenu(id, shownAlone), nullptr,
+                menus::whileAlive(alive, [this, id](int item) { groupMenuChosen(id, item); }));
+}
+
+void MainComp::groupMenuChosen(groups::GroupId id, int item)
+{
+    if (item == showGroupAloneItem)
+        showFlashGroup(id);
+    else if (item == lockGroupItem || item == unlockGroupItem)
+        controller->setLocked(editing::groupParams(groups::table(id).name), item == lockGroupItem);
+}
+
 juce::PopupMenu MainComp::buildHistoryMenu() const
 {
     // Item 1000 + n goes to where the first n steps are applied; 1000 itself is the sound before them.

@@ -164,6 +164,7 @@ void MainComp::toggleMidiSetup()
     midiSetup->selectedOutput = ports.getOutputIndex() + 1;
     midiSetup->inputOpen = ports.isInputOpen();
     midiSetup->outputOpen = ports.isOutputOpen();
+    midiSetup->showSendSettings(controller->sendSoundOnProjectOpen(), controller->transmitGapMs());
     fitOverlays();
     putOnTop(*midiSetup);
     midiSetup->setVisible(true);
@@ -189,6 +190,14 @@ void MainComp::midiSetupEvent(int id, int value)
         controller->checkConnection();
         controller->saveSettings();
         closeMidiSetup();
+        return;
+    }
+    if (id == MIDI_Setup::sendSettingsChanged)
+    {
+        controller->setSendSoundOnProjectOpen(midiSetup->recallSwitch().isOn());
+        controller->setTransmitGapMs((int)midiSetup->gapField().getValue());
+        controller->saveSettings();
+        midiSetup->showSendSettings(controller->sendSoundOnProjectOpen(), controller->transmitGapMs());
         return;
     }
     if (id != MIDI_Setup::inputChosen && id != MIDI_Setup::outputChosen)

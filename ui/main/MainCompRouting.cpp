@@ -60,12 +60,13 @@ void MainComp::changeListenerCallback(juce::ChangeBroadcaster* source)
         keys->toFront(false);
         return;
     }
-    for (auto& g : editor->allGroups())
-        if (source == g.get())
-        {
-            showFlashGroup(g->groupId());
-            return;
-        }
+    for (auto* p : {static_cast<ParamPage*>(editor.get()), static_cast<ParamPage*>(flash.get())})
+        for (auto& g : p->allGroups())
+            if (source == g.get())
+            {
+                groupMenu(g->groupId(), p == flash.get());
+                return;
+            }
     if (source == flash.get())
         closeFlashPanel();
 }
@@ -144,6 +145,9 @@ void MainComp::runCommand(int id)
         return;
     case AppBar::wavesId:
         toggleWavePage();
+        return;
+    case AppBar::moreId:
+        moreMenu();
         return;
     case 808: // SEQ
     case 809: // RST

@@ -1,10 +1,11 @@
 #include "MIDI_Setup.h"
 
 #include "ui/main/MenuSeam.h"
+#include "ui/widgets/PanelLook.h"
 
 namespace zentak
 {
-MIDI_Setup::MIDI_Setup(MidiCntrState* state) : controller(state)
+MIDI_Setup::MIDI_Setup(MidiCntrState* state) : controller(state), look(panellook::make())
 {
     status.setup("------", "Arial", 13.0f, juce::Justification::centredLeft);
     status.setBounds(60, 30, 400, 14); // in line with the port fields, clear of the box's corner
@@ -12,11 +13,47 @@ MIDI_Setup::MIDI_Setup(MidiCntrState* state) : controller(state)
     ok.setup(690, 240, 74, 18, true);
     ok.addButtonListener(this);
     addAndMakeVisible(ok);
+
+    // The send settings below the ports: the switch's light in line with the fields' left edge.
+    recall.setBounds(60, 160, 290, 18);
+    recall.captionColour = 0xfff3f3f3;
+    recall.addChangeListener(this);
+    addAndMakeVisible(recall);
+    gap.setLookAndFeel(look.get());
+    gap.setRange(1.0, 5000.0, 1.0);
+    gap.setTextBoxStyle(juce::Slider::TextBoxLeft, false, 64, 24);
+    gap.setIncDecButtonsMode(juce::Slider::incDecButtonsNotDraggable);
+    gap.setBounds(60, 196, 120, 24);
+    gap.onValueChange = [this] { sendSettingsRequest(); };
+    addAndMakeVisible(gap);
 }
 
 MIDI_Setup::~MIDI_Setup()
 {
+    gap.setLookAndFeel(nullptr);
+    recall.removeChangeListener(this);
     ok.removeButtonListener(this);
+}
+
+void MIDI_Setup::showSendSettings(bool sendOnProjectOpen, int transmitGapMs)
+{
+    recall.setOn(sendOnProjectOpen);
+    gap.setValue((double)transmitGapMs, juce::dontSendNotification);
+}
+
+void MIDI_Setup::changeListenerCallback(juce::ChangeBroadcaster* source)
+{
+    if (source == &recall)
+        sendSettingsRequest();
+}
+
+void MIDI_Setup::sendSettingsRequest()
+{
+    // Both settings travel in every request: change messages coalesce, and the main component reads
+    // the switch and the field as they are when it runs.
+    lastCommand = sendSettingsChanged;
+    lastValue = 0;
+    sendChangeMessage();
 }
 
 void MIDI_Setup::setPortLists(const juce::StringArray& inputs, const juce::StringArray& outputs)
@@ -107,6 +144,10 @@ void MIDI_Setup::paint(juce::Graphics& g)
     // Each caption to the right of its field, on the line of the name in it.
     g.drawSingleLineText("MIDI In Port", 362, 77);
     g.drawSingleLineText("MIDI Out Port", 362, 127);
+    g.drawSingleLineText("Transmit gap (ms)", 192, 213);
+    g.setColour(juce::Colour(0xffa8b4bc));
+    g.setFont(juce::Font("Arial", 12.0f, juce::Font::plain));
+    g.drawSingleLineText("the pause after each program and name written to the instrument", 192, 232);
 
     paintField(g, inputField(), inputText(), inputOpen);
     paintField(g, outputField(), outputText(), outputOpen);

@@ -1,11 +1,13 @@
 // MIDI_Setup: the overlay in which the user picks the MIDI input and output port to the instrument:
-// two port fields with their lamps, a status line and OK. It changes nothing itself: each choice is
-// broadcast as a request (300 input, 302 output, 203 OK) that the main component carries out and then
-// shows back. Message thread only.
+// two port fields with their lamps, the send settings ("Send sound when project opens" and the transmit
+// gap), a status line and OK. It changes nothing itself: each choice is broadcast as a request (300
+// input, 302 output, 304 send settings, 203 OK) that the main component carries out and then shows
+// back. Message thread only.
 #pragma once
 
 #include "ui/widgets/StsBut.h"
 #include "ui/widgets/StsLabel.h"
+#include "ui/widgets/SwitchLED.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +15,10 @@ namespace zentak
 {
 class MidiCntrState;
 
-class MIDI_Setup : public juce::Component, public juce::ChangeBroadcaster, public stsbutChangeListener
+class MIDI_Setup : public juce::Component,
+                   public juce::ChangeBroadcaster,
+                   public stsbutChangeListener,
+                   private juce::ChangeListener
 {
 public:
     static constexpr int neededWidth = 810, neededHeight = 290; // the box at (40, 20, 750, 250)
@@ -21,8 +26,9 @@ public:
     enum Command
     {
         okPressed = 203,
-        inputChosen = 300,  // lastValue: entry of inputNames (0 = "NONE")
-        outputChosen = 302, // lastValue: entry of outputNames
+        inputChosen = 300,        // lastValue: entry of inputNames (0 = "NONE")
+        outputChosen = 302,       // lastValue: entry of outputNames
+        sendSettingsChanged = 304 // read both from recallSwitch() and gapField()
     };
     static constexpr int okCommand = 1111;
 
@@ -33,6 +39,8 @@ public:
     void setPortLists(const juce::StringArray& inputs, const juce::StringArray& outputs);
     /** Opens the input (or output) menu when it has a device to offer; the choice is broadcast. */
     void openPortMenu(bool input);
+    /** Shows the send settings the state holds; never broadcasts. */
+    void showSendSettings(bool sendOnProjectOpen, int transmitGapMs);
 
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
@@ -42,6 +50,10 @@ public:
 
     StsLabel& statusLabel() { return status; }
     StsBut& okButton() { return ok; }
+    /** "Send sound when project opens". */
+    SwitchLED& recallSwitch() { return recall; }
+    /** "Transmit gap (ms)", 1 ... 5000. */
+    juce::Slider& gapField() { return gap; }
 
     /** The name shown in a field: the selected entry, "NONE" when outside the list. */
     juce::String inputText() const
@@ -64,11 +76,16 @@ public:
 
 private:
     void choose(bool input, int entry);
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void sendSettingsRequest();
     void paintField(juce::Graphics& g, juce::Rectangle<int> field, const juce::String& name, bool open);
 
     [[maybe_unused]] MidiCntrState* controller; // never owned
     StsLabel status;
     StsBut ok{"OK", okCommand, StsBut::textLined};
+    std::unique_ptr<juce::LookAndFeel_V4> look; // the gap field's; declared before it, so it outlives it
+    SwitchLED recall{"Send sound when project opens", 14.0f};
+    juce::Slider gap{juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDI_Setup)
 };

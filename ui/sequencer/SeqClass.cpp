@@ -1,5 +1,6 @@
 #include "SeqClass.h"
 
+#include "ui/widgets/EditMarks.h"
 #include "ui/widgets/SkinImage.h"
 
 namespace zentak
@@ -76,6 +77,15 @@ void SeqClass::loadSteps(const std::uint8_t* bytes16)
     for (size_t k = 0; k < (size_t)numSteps; ++k)
         drawn[k] = displayed[k] = juce::jlimit(0, maximum, (int)bytes16[k]);
     repaint();
+}
+
+void SeqClass::setStepMarks(int step, bool changed, bool locked)
+{
+    if (!valid(step) || (changedMarks[(size_t)step] == changed && lockMarks[(size_t)step] == locked))
+        return;
+    changedMarks[(size_t)step] = changed;
+    lockMarks[(size_t)step] = locked;
+    repaintStep(step);
 }
 
 bool SeqClass::limitInto(int& held, int v) const
@@ -161,6 +171,13 @@ void SeqClass::mouseDown(const juce::MouseEvent& e)
     }
     dragging = toggling = false;
     lastPenStep = -1;
+    if (e.mods.isPopupMenu())
+    {
+        // The page offers the step's and the lane's locks; nothing is edited.
+        currentStep = -1;
+        queueEvent(contextClick, stepAt((float)e.x), 0);
+        return;
+    }
     if (displayMode == overview)
     {
         queueEvent(openRequest, 0, 0);
@@ -354,6 +371,18 @@ void SeqClass::paint(juce::Graphics& g)
         g.fillRect(label.reduced(2.0f));
         g.setColour(juce::Colours::white);
         g.drawText(stepText(v, noteNames), label, juce::Justification::centred, false);
+    }
+
+    // The marks sit in the step's column just below its toggle strip, over whatever is drawn there.
+    if (displayMode == overview)
+        return;
+    for (int k = 0; k < numSteps; ++k)
+    {
+        const float x = (float)(k * sw), top = 16.0f * sy;
+        if (lockMarks[(size_t)k])
+            editmarks::paintLock(g, x + 2.0f * sx, top, sx);
+        if (changedMarks[(size_t)k])
+            editmarks::paintChanged(g, x + fsw - 2.0f * sx, top + 1.0f, sx);
     }
 }
 } // namespace zentak

@@ -1,8 +1,9 @@
 // SeqClass: one of the instrument's four 16-step sequences, drawn as a lane of bars with a toggle strip
-// above them (reset, and off in the first lane), edited with sliders or the pen and the mouse wheel. The
-// lane turns the user's actions into edit events (gesture start, new value, gesture end, open request)
-// queued for the sequencer page; it never talks to the controller state. It keeps per step whether it
-// has a gesture open, so every start it queues is followed by exactly one end. Message thread only.
+// above them (reset, and off in the first lane), edited with sliders or the pen and the mouse wheel. Each
+// step carries the changed and lock marks its page gives it. The lane turns the user's actions into edit
+// events (gesture start, new value, gesture end, open request, context click) queued for the sequencer
+// page; it never talks to the controller state. It keeps per step whether it has a gesture open, so
+// every start it queues is followed by exactly one end. Message thread only.
 #pragma once
 
 #include "synthlink/MidiCntrState.h"
@@ -29,7 +30,8 @@ public:
         gestureEnd = 66,
         gestureStart = 67,
         newValue = 68,
-        openRequest = 69
+        openRequest = 69,
+        contextClick = 100 // index: 128 + the step clicked, 127 when the click was on no step
     };
     enum EditMode
     {
@@ -68,6 +70,12 @@ public:
     void showStep(int step, int v);
     /** The lane's 16 step bytes from the edit record. */
     void loadSteps(const std::uint8_t* bytes16);
+    /** Marks a step whose value differs from the stored program's, or that is locked against the
+        sound-design tools (drawn under the step's toggle strip, not in the overview); repaints only a
+        step whose marks change. */
+    void setStepMarks(int step, bool changed, bool locked);
+    bool hasChangedMark(int step) const { return valid(step) && changedMarks[(size_t)step]; }
+    bool hasLockMark(int step) const { return valid(step) && lockMarks[(size_t)step]; }
 
     void setEditMode(int mode) { editMode = mode == pen ? pen : sliders; }
     int getEditMode() const { return editMode; }
@@ -119,7 +127,7 @@ private:
 
     [[maybe_unused]] MidiCntrState& controller; // never owned; not used for editing
     std::array<int, numSteps> displayed{}, drawn{}, saved{}, pending{};
-    std::array<bool, numSteps> gestureOpen{};
+    std::array<bool, numSteps> gestureOpen{}, changedMarks{}, lockMarks{};
     bool noteNames = false;
     bool quantize = false;
     int editMode = sliders;

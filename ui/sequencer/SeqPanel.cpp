@@ -45,6 +45,7 @@ SeqPanel::SeqPanel(MidiCntrState& state)
         auto c = std::make_unique<StsCont>();
         c->setup(row.parameter, row.label, row.minimum, row.maximum, row.kind, 77);
         c->setDesignBounds((float)row.x, (float)row.y, (float)row.width, (float)row.height);
+        c->initialValue = params::initialProgram()[(size_t)row.parameter]; // what a double-click returns to
         c->fillsBackground = true;
         c->fillColour = boxColour;
         c->setOpaque(true);
@@ -241,6 +242,34 @@ void SeqPanel::refreshFromEditRecord()
     }
 }
 
+void SeqPanel::showChangedMarks(const std::uint8_t* record, const std::uint8_t* reference, bool on)
+{
+    for (auto& c : controls)
+    {
+        const auto p = (size_t)c->parameterNumber;
+        c->setChangedMark(on && record[p] != reference[p]);
+    }
+    for (int i = 0; i < numLanes * SeqClass::numSteps; ++i)
+    {
+        auto& l = *lanes[(size_t)(i / SeqClass::numSteps)];
+        const int step = i % SeqClass::numSteps;
+        const auto p = (size_t)(params::firstSeqStep + i);
+        l.setStepMarks(step, on && record[p] != reference[p], l.hasLockMark(step));
+    }
+}
+
+void SeqPanel::showLockMarks(const editing::ParamSet& locked)
+{
+    for (auto& c : controls)
+        c->setLockMark(locked.test((size_t)c->parameterNumber));
+    for (int i = 0; i < numLanes * SeqClass::numSteps; ++i)
+    {
+        auto& l = *lanes[(size_t)(i / SeqClass::numSteps)];
+        const int step = i % SeqClass::numSteps;
+        l.setStepMarks(step, l.hasChangedMark(step), locked.test((size_t)(params::firstSeqStep + i)));
+    }
+}
+
 // Edits ---------------------------------------------------------------------------------------------------
 
 void SeqPanel::request(int code, int argument)
@@ -270,6 +299,18 @@ void SeqPanel::laneEvents(SeqClass& l)
         case SeqClass::openRequest:
             request(openLaneEditingRequest, l.getLaneIndex());
             break;
+        case SeqClass::contextClick:
+        {
+            const int k = l.getLaneIndex(), step = e.index - params::firstSeqStep;
+            std::weak_ptr<bool> pageAlive = alive;
+            menus::show(buildLaneMenu(k, step), nullptr, // at the mouse, by the step clicked
+                        [this, pageAlive, k, step](int id)
+                        {
+                            if (!pageAlive.expired())
+                                laneMenuChosen(k, step, id);
+                        });
+            break;
+        }
         default:
             break;
         }
@@ -296,6 +337,49 @@ void SeqPanel::drawModeChosen(int id)
             l->setEditMode(id == 1 ? SeqClass::sliders : SeqClass::pen);
         else if (id == 3)
             l->setQuantize(quantize);
+    }
+}
+
+editing::ParamSet SeqPanel::laneParams(int k)
+{
+    editing::ParamSet set;
+    for (int i = 0; i < SeqClass::numSteps; ++i)
+        set.set((size_t)params::seqStepIndex(juce::jlimit(0, numLanes - 1, k), i));
+    return set;
+}
+
+juce::PopupMenu SeqPanel::buildLaneMenu(int k, int step) const
+{
+    juce::PopupMenu menu;
+    if (step >= 0 && step < SeqClass::numSteps)
+    {
+        const bool locked = controller.isLocked(params::seqStepIndex(k, step));
+        menu.addItem(locked ? unlockStepItem : lockStepItem, locked ? "Unlock Step" : "Lock Step");
+        menu.addSeparator();
+    }
+    const auto lane = laneParams(k);
+    const auto locked = controller.lockedParameters() & lane;
+    if (locked != lane)
+        menu.addItem(lockLaneItem, "Lock Lane");
+    if (locked.any())
+        menu.addItem(unlockLaneItem, "Unlock Lane");
+    return menu;
+}
+
+void SeqPanel::laneMenuChosen(int k, int step, int id)
+{
+    if (k < 0 || k >= numLanes)
+        return;
+    if (id == lockLaneItem || id == unlockLaneItem)
+    {
+        controller.setLocked(laneParams(k), id == lockLaneItem);
+        return;
+    }
+    if ((id == lockStepItem || id == unlockStepItem) && step >= 0 && step < SeqClass::numSteps)
+    {
+        editing::ParamSet one;
+        one.set((size_t)params::seqStepIndex(k, step));
+        controller.setLocked(one, id == lockStepItem);
     }
 }
 

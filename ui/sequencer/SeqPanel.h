@@ -2,8 +2,9 @@
 // the sequencer tempo, clock divide and trigger, and a lane editing view that shows one lane large with
 // the other three as small overviews. It turns every edit on the page into gestures and values for the
 // controller state (keeping per parameter whether it has a gesture open, so that every begin meets
-// exactly one end, also when the page goes away) and asks the main component to switch views by
-// broadcasting a request. Message thread only.
+// exactly one end, also when the page goes away), locks steps and lanes from a lane's context menu
+// through the state, shows the changed and lock marks the main component gives it, and asks the main
+// component to switch views by broadcasting a request. Message thread only.
 #pragma once
 
 #include "ui/main/ControlEdits.h"
@@ -43,6 +44,11 @@ public:
     void showStep(int p, int v);
     /** Shows the controls and lanes from the edit record. */
     void refreshFromEditRecord();
+    /** Marks every control and step whose byte in record differs from reference (both 192 bytes or
+        more); all marks off when on is false. */
+    void showChangedMarks(const std::uint8_t* record, const std::uint8_t* reference, bool on);
+    /** Marks every control and step whose parameter is locked against the sound-design tools. */
+    void showLockMarks(const editing::ParamSet& locked);
 
     void openLaneEditing(int lane);
     void closeLaneEditing();
@@ -52,6 +58,21 @@ public:
     /** The Draw Mode menu, shown through the menu seam; drawModeChosen carries out an item. */
     juce::PopupMenu buildDrawModeMenu() const;
     void drawModeChosen(int id);
+
+    /** A lane's context menu (a right click on the lane): "Lock Step" or "Unlock Step" for the step
+        clicked (none when step is -1), then "Lock Lane" while any of its steps is unlocked and "Unlock
+        Lane" while any is locked. */
+    enum LaneMenuItem
+    {
+        lockStepItem = 1,
+        unlockStepItem = 2,
+        lockLaneItem = 3,
+        unlockLaneItem = 4
+    };
+    juce::PopupMenu buildLaneMenu(int lane, int step) const;
+    void laneMenuChosen(int lane, int step, int id);
+    /** The parameters of lane k's 16 steps. */
+    static editing::ParamSet laneParams(int k);
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void paint(juce::Graphics& g) override;

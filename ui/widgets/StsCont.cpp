@@ -1,6 +1,7 @@
 #include "StsCont.h"
 #include "ui/widgets/ScaledImages.h"
 
+#include "EditMarks.h"
 #include "SkinImage.h"
 #include "WavePicture.h"
 
@@ -404,11 +405,7 @@ void StsCont::paint(juce::Graphics& g)
     if (lockMark)
         paintLockMark(g);
     if (changedMark)
-    {
-        const float d = juce::jmax(3.0f, 5.0f * scale);
-        g.setColour(juce::Colour(0xffe4ac59));
-        g.fillEllipse((float)getWidth() - d - 1.0f, 1.0f, d, d);
-    }
+        editmarks::paintChanged(g, (float)getWidth() - 1.0f, 1.0f, scale);
 }
 
 void StsCont::setChangedMark(bool on)
@@ -434,14 +431,6 @@ void StsCont::setMark(bool& mark, bool on)
 
 void StsCont::paintLockMark(juce::Graphics& g)
 {
-    // A padlock: a body with a shackle above it, light on any panel.
-    const float w = juce::jmax(5.0f, 7.0f * scale), h = w * 0.7f;
-    const float x = 1.0f, y = 1.0f + w * 0.55f;
-    g.setColour(juce::Colour(0xff9fd3ff));
-    g.fillRoundedRectangle(x, y, w, h, 1.0f);
-    juce::Path shackle;
-    shackle.addCentredArc(x + w * 0.5f, y, w * 0.3f, w * 0.4f, 0.0f, -juce::MathConstants<float>::halfPi,
-                          juce::MathConstants<float>::halfPi, true);
-    g.strokePath(shackle, juce::PathStrokeType(juce::jmax(1.0f, 1.2f * scale)));
+    editmarks::paintLock(g, 1.0f, 1.0f, scale);
 }
 } // namespace zentak

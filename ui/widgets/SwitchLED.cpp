@@ -34,6 +34,6 @@ void SwitchLED::paint(juce::Graphics& g)
     g.drawImage(ledPair, 0, 5, 14, 9, on ? 14 : 0, 0, 14, 9);
     g.setColour(juce::Colour(captionColour));
     g.setFont(juce::Font("Arial", fontSize, juce::Font::plain));
-    g.drawText(caption, 20, 0, 140, 18, juce::Justification::centredLeft, true);
+    g.drawText(caption, 20, 0, juce::jmax(0, getWidth() - 20), 18, juce::Justification::centredLeft, true);
 }
 } // namespace zentak
