@@ -200,7 +200,8 @@ TEST_F(LibraryWindow, MenusHaveTheirItemsAndIds)
 {
     state().hostBank().setEditName("Warm Pad");
     EXPECT_EQ(texts(window->buildFileMenu()).joinIntoString("|"),
-              "Load Single Program|Save Warm Pad|-|About");
+              juce::String::fromUTF8("Load Single Program|Save Warm Pad|-|Import Programs\u2026|Save Library "
+                                     "As\u2026|Load Library\u2026|-|About"));
 
     const auto bankFile = window->buildBankFileMenu();
     EXPECT_EQ(
