@@ -117,6 +117,89 @@ TEST(LibraryVersions, KeptVersionsAreListedNewestFirstPrunedAndCompared)
     EXPECT_EQ(libraryversions::compare(a, a).text(), juce::String("the same as the library now"));
 }
 
+TEST(LibraryVersions, AVersionIsKeptOnlyWhenItReadsBackWholeAndPruningWaitsForIt)
+{
+    TempFolder temp;
+    const auto folder = temp.folder.getChildFile(libraryversions::folderName);
+    juce::MemoryBlock image(image::size, true);
+    for (int k = 0; k < libraryversions::newestKept; ++k)
+    {
+        image[7] = (char)k;
+        ASSERT_NE(libraryversions::keep(folder, image, at(13, 0) + juce::RelativeTime::minutes(k)),
+                  juce::File());
+    }
+    const auto oldest = libraryversions::list(folder).back().file;
+    image[7] = 99;
+
+    // The writers a full disk or a failing device amounts to: one that says so, one that stops short
+    // and says it succeeded, one whose bytes come back different.
+    const std::vector<std::pair<const char*, libraryversions::Writer>> writers = {
+        {"refused", [](const juce::File&, const juce::MemoryBlock&) { return false; }},
+        {"cut short", [](const juce::File& f, const juce::MemoryBlock& d)
+         { return f.replaceWithData(d.getData(), d.getSize() / 2); }},
+        {"other bytes",
+         [](const juce::File& f, const juce::MemoryBlock& d)
+         {
+             auto wrong = d;
+             wrong[1000] ^= 1;
+             return f.replaceWithData(wrong.getData(), wrong.getSize());
+         }},
+    };
+    for (const auto& [what, writer] : writers)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(libraryversions::keep(folder, image, at(13, 1), writer), juce::File());
+        EXPECT_TRUE(oldest.existsAsFile()) << "nothing is pruned for a version that was not kept";
+        EXPECT_EQ(libraryversions::list(folder).size(), (size_t)libraryversions::newestKept);
+        EXPECT_FALSE(folder.getChildFile("Library 2026-12-13 01.00.00.evl").exists())
+            << "the bad file is removed";
+    }
+
+    // The writer every version uses fails without leaving a file where the folder cannot hold one.
+    const auto notAFolder = temp.folder.getChildFile("plain file");
+    ASSERT_TRUE(notAFolder.replaceWithText("x"));
+    EXPECT_FALSE(libraryversions::writeWhole(notAFolder.getChildFile("v.evl"), image));
+
+    const auto kept = libraryversions::keep(folder, image, at(13, 1));
+    ASSERT_NE(kept, juce::File());
+    juce::MemoryBlock back;
+    ASSERT_TRUE(kept.loadFileAsData(back));
+    EXPECT_EQ(back, image);
+    EXPECT_FALSE(oldest.exists()) << "a version read back whole lets the oldest go";
+}
+
+TEST(LibraryVersions, OnlyTheVersionFilesThisSystemWroteAreListedOrPruned)
+{
+    TempFolder temp;
+    const auto folder = temp.folder.getChildFile(libraryversions::folderName);
+    ASSERT_TRUE(folder.createDirectory());
+    const juce::StringArray strays = {"My Library.evl",
+                                      "Library backup.evl",
+                                      "Library 2026-12-01 09.00.00 copy.evl",
+                                      "Library 2026-12-01 09.00.00 (x).evl",
+                                      "Library 2026-12-01 9.00.00.evl",
+                                      "Library 2026-12-01 09:00:00.evl"};
+    for (const auto& name : strays)
+    {
+        ASSERT_TRUE(folder.getChildFile(name).replaceWithText("someone else's"));
+        EXPECT_FALSE(libraryversions::isVersionName(name)) << name;
+    }
+    EXPECT_TRUE(libraryversions::isVersionName("Library 2026-12-01 09.00.00.evl"));
+    EXPECT_TRUE(libraryversions::isVersionName("Library 2026-12-01 09.00.00 (12).evl"));
+    EXPECT_TRUE(libraryversions::list(folder).empty());
+
+    juce::MemoryBlock image(image::size, true);
+    for (int k = 0; k < 25; ++k)
+        ASSERT_NE(libraryversions::keep(folder, image, at(13, 0) + juce::RelativeTime::minutes(k)),
+                  juce::File());
+    const auto versions = libraryversions::list(folder);
+    EXPECT_EQ(versions.size(), (size_t)libraryversions::newestKept);
+    for (const auto& v : versions)
+        EXPECT_TRUE(v.file.getFileName().startsWith("Library 2026-12-13 ")) << v.file.getFileName();
+    for (const auto& name : strays)
+        EXPECT_TRUE(folder.getChildFile(name).existsAsFile()) << name << " was pruned";
+}
+
 TEST(WholeLibrary, ALoadedLibraryIsOneStepThatUndoTakesBackWithItsWaveShapesAndCombos)
 {
     TempFolder temp;
