@@ -654,22 +654,51 @@ TEST_F(LibraryWindow, LibraryFilesVersionsAndAnExportedSelectionGoThroughTheDial
     agree = true;
 
     // The versions kept, listed by date with what differs; a chosen one comes back.
-    EXPECT_FALSE(window->buildLibraryVersionsMenu().containsAnyActiveItems());
+    EXPECT_FALSE(window->buildLibraryVersionsMenu().menu.containsAnyActiveItems());
+    const auto folder = state().libraryVersionsFolder();
     auto older = state().buildDataImage();
     static_cast<std::uint8_t*>(older.getData())[image::namesOffset + image::namesBankStride * 3] = 'Q';
-    ASSERT_NE(libraryversions::keep(state().libraryVersionsFolder(), older,
-                                    juce::Time(2026, 11, 1, 9, 30, 0, 0, true)),
-              juce::File());
-    state().libraryVersionsFolder().getChildFile("Library 2026-11-30 08.00.00.evl").replaceWithText("broken");
-    const auto versions = texts(window->buildLibraryVersionsMenu());
+    const auto olderFile = libraryversions::keep(folder, older, juce::Time(2026, 11, 1, 9, 30, 0, 0, true));
+    ASSERT_NE(olderFile, juce::File());
+    folder.getChildFile("Library 2026-11-30 08.00.00.evl").replaceWithText("broken");
+    window->bankFileMenuChosen(502); // Restore Library Version…
+    auto versions = texts(menu);
     ASSERT_EQ(versions.size(), 3);
-    EXPECT_EQ(versions[1], juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 D: 1 slot"));
+    const auto olderItem = juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 D: 1 slot");
+    EXPECT_EQ(versions[1], olderItem);
     EXPECT_EQ(versions[2], juce::String::fromUTF8("2026-11-30 08:00:00 \u2014 cannot be read"));
-    window->libraryVersionChosen(1);
-    settle();
+
+    // Another window keeps a newer version while the menu is open: the item restores what it showed.
+    auto newer = state().buildDataImage();
+    static_cast<std::uint8_t*>(newer.getData())[image::namesOffset + image::namesBankStride * 2] = 'N';
+    const auto newerFile = libraryversions::keep(folder, newer, juce::Time(2026, 11, 2, 9, 30, 0, 0, true));
+    ASSERT_NE(newerFile, juce::File());
+    ASSERT_EQ(libraryversions::list(folder).front().file, newerFile) << "first in the list read now";
+    choose({olderItem});
     EXPECT_TRUE(state().programBank(3)->slotName(0).startsWith("Q"));
+    EXPECT_FALSE(state().programBank(2)->slotName(0).startsWith("N"))
+        << "not the version that took its place";
     EXPECT_EQ(state().libraryHistory().nextUndo()->label,
               juce::String("Restore Library Version of 2026-12-01 09:30"));
+
+    // A version pruned, or written over, after the menu was shown is refused with a notice.
+    const auto refused =
+        [&](const std::function<void()>& meanwhile, const juce::String& item, const char* says)
+    {
+        window->bankFileMenuChosen(502);
+        meanwhile();
+        const auto image = state().buildDataImage();
+        const int questionsBefore = questions;
+        choose({item});
+        EXPECT_EQ(state().buildDataImage(), image) << says;
+        EXPECT_EQ(questions, questionsBefore) << says;
+        EXPECT_TRUE(notice().contains(says)) << notice();
+    };
+    refused([&] { ASSERT_TRUE(olderFile.replaceWithData(newer.getData(), newer.getSize())); },
+            juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 the same as the library now"),
+            "changed since the menu was shown");
+    refused([&] { ASSERT_TRUE(newerFile.deleteFile()); },
+            juce::String::fromUTF8("2026-12-02 09:30:00 \u2014 C: 1 slot, D: 1 slot"), "is no longer in");
 
     // The marked programs as one file of program dumps with their names.
     state().programBank(0)->setSlotName(6, "Sixth");
