@@ -5,6 +5,7 @@
 #include "ProgramImport.h"
 #include "sounddata/ParamCatalogue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -61,6 +62,8 @@ void add(Found& found, const programimport::ImportResult& result, const juce::St
                     : p.messageIndex >= 0      ? "message " + juce::String(p.messageIndex + 1)
                                                : juce::String("edit buffer"));
         c.warnings = p.warnings;
+        c.filler = librarian::isFree(c.record.data());
+        c.ticked = !c.filler;
         const auto same = sounds.find(std::string(reinterpret_cast<const char*>(c.record.data()), 192));
         if (same != sounds.end())
             c.duplicateOf = same->second;
@@ -68,6 +71,12 @@ void add(Found& found, const programimport::ImportResult& result, const juce::St
     }
 }
 } // namespace
+
+int Found::programs() const
+{
+    return (int)std::count_if(candidates.begin(), candidates.end(),
+                              [](const Candidate& c) { return !c.filler; });
+}
 
 Found gatherBytes(const void* data, size_t size, const juce::String& fileName,
                   const libraryhistory::Banks& banks)

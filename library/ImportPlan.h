@@ -29,6 +29,9 @@ struct Candidate
     juce::StringArray warnings;
     juce::String duplicateOf; // "A:012 Name" when banks A-D hold the same sound; else empty
     bool ticked = true;
+    /** A free slot of a packed bank or data image (librarian::isFree): listed, unticked at first, and
+        never counted as a program. */
+    bool filler = false;
 };
 
 struct Found
@@ -36,6 +39,8 @@ struct Found
     std::vector<Candidate> candidates;
     int files = 0;           // files read
     juce::StringArray notes; // files without programs, unreadable, too large, left out
+    /** The candidates that are programs (not free slots). */
+    int programs() const;
 };
 
 /** The programs of a file, or of every file of a folder and its subfolders (".syx", ".mid", ".midi",
@@ -47,7 +52,7 @@ Found gatherBytes(const void* data, size_t size, const juce::String& fileName,
                   const libraryhistory::Banks& banks);
 
 /** Where the ticked candidates land in bank `bank`: one after another from startSlot, or, for
-    startSlot -1, into the bank's free slots (the initial program) in order. */
+    startSlot -1, into the bank's free slots (librarian::isFree) in order. */
 struct Placement
 {
     std::vector<std::pair<libraryhistory::Place, Record>> puts;

@@ -94,10 +94,16 @@ std::vector<int> SearchIndex::search(const juce::String& text, int category) con
     return found;
 }
 
-bool isFree(const std::uint8_t* params192)
+bool isInitialSound(const std::uint8_t* params192)
 {
     const auto& initial = params::initialProgram();
     return std::memcmp(params192, initial.data(), initial.size()) == 0;
+}
+
+bool isFree(const std::uint8_t* record208)
+{
+    return isInitialSound(record208) &&
+           records::decodeName(record208 + records::nameOffset).trimEnd() == params::initialProgramName;
 }
 
 int distance(const std::uint8_t* a, const std::uint8_t* b, int limit)
@@ -115,7 +121,7 @@ std::vector<DuplicateGroup> findDuplicates(const std::vector<const std::uint8_t*
     std::vector<std::vector<int>> sounds; // members of each distinct sound
     for (size_t i = 0; i < params.size(); ++i)
     {
-        if (params[i] == nullptr || isFree(params[i]))
+        if (params[i] == nullptr || isInitialSound(params[i]))
             continue;
         const std::string key(reinterpret_cast<const char*>(params[i]), (size_t)params::numProgramParams);
         const auto [it, added] = soundOf.try_emplace(key, (int)sounds.size());

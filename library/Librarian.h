@@ -48,8 +48,12 @@ private:
     std::vector<std::string> lowerNames; // ASCII-folded names for the search
 };
 
-/** True for a free slot: one holding the initial program's parameters. */
-bool isFree(const std::uint8_t* params192);
+/** True for 192 parameter bytes of the initial program, under whatever name. */
+bool isInitialSound(const std::uint8_t* params192);
+/** True for a free slot: a 208-byte record of the initial program under the initial name, as slots are
+    initialised and cleared (and packed banks filled). The initial sound under a name of the user's own
+    is a program. */
+bool isFree(const std::uint8_t* record208);
 /** The number of parameters in which a and b differ, counting no further than limit + 1. */
 int distance(const std::uint8_t* a, const std::uint8_t* b, int limit = 192);
 
@@ -61,7 +65,7 @@ struct DuplicateGroup
 };
 
 /** Groups of the programs given (192 parameter bytes each): identical sounds, and with within > 0
-    sounds linked by chains of at most within differing parameters. Free slots are never a member.
+    sounds linked by chains of at most within differing parameters. The initial sound is never a member.
     Groups in the order of their first member. */
 std::vector<DuplicateGroup> findDuplicates(const std::vector<const std::uint8_t*>& params, int within);
 } // namespace librarian

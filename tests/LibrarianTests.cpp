@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace zentak;
 
 namespace
@@ -70,8 +72,8 @@ TEST(Librarian, DuplicatesGroupSameAndNearSoundsButNeverFreeSlots)
     const std::vector<const std::uint8_t*> programs = {initial.data(), a.data(),       initial.data(),
                                                        b.data(),       a.data(),       b2.data(),
                                                        c.data(),       initial.data(), b1.data()};
-    EXPECT_TRUE(librarian::isFree(initial.data()));
-    EXPECT_FALSE(librarian::isFree(a.data()));
+    EXPECT_TRUE(librarian::isInitialSound(initial.data()));
+    EXPECT_FALSE(librarian::isInitialSound(a.data()));
     EXPECT_EQ(librarian::distance(b.data(), b2.data()), 2);
     EXPECT_EQ(librarian::distance(a.data(), c.data(), 3), 4) << "counting stops past the limit";
 
@@ -98,4 +100,31 @@ TEST(Librarian, DuplicatesGroupSameAndNearSoundsButNeverFreeSlots)
     }
     EXPECT_TRUE(librarian::findDuplicates({initial.data(), initial.data(), initial.data()}, 0).empty())
         << "free slots are no duplicate group";
+}
+
+TEST(Librarian, AFreeSlotIsTheInitialSoundUnderTheInitialName)
+{
+    Bank_Program bank("Bank");
+    bank.initialise();
+    EXPECT_TRUE(librarian::isFree(bank.slotData(0))) << "an initialised slot";
+
+    struct Case
+    {
+        const char* name; // 16 bytes
+        bool initialSound, free;
+    };
+    const Case cases[] = {
+        {"Untitled        ", true, true},  {"Untitled\0\0\0\0\0\0\0\0", true, true},
+        {"My Init         ", true, false}, // the user's own program on the initial sound
+        {"                ", true, false}, {"Untitled        ", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::array<std::uint8_t, 208> record{};
+        bank.copySlot(0, record.data());
+        std::memcpy(record.data() + 192, c.name, 16);
+        if (!c.initialSound)
+            record[16] ^= 1;
+        EXPECT_EQ(librarian::isFree(record.data()), c.free) << c.name << " " << c.initialSound;
+    }
 }

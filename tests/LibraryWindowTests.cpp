@@ -621,6 +621,34 @@ TEST_F(LibraryWindow, ImportShowsWhatItFoundAndChangesNothingBeforeImport)
     EXPECT_EQ(state().buildDataImage(), before);
 }
 
+TEST_F(LibraryWindow, APackedBankOffersItsProgramsAndLeavesItsFreeSlotsUnticked)
+{
+    Bank_Program packed("Packed");
+    packed.initialise();
+    for (int s : {0, 1})
+    {
+        auto r = packed.getSlot(s);
+        static_cast<std::uint8_t*>(r.getData())[3] = (std::uint8_t)(50 + s);
+        packed.setSlot(s, r);
+        packed.setSlotName(s, "Packed " + juce::String(s));
+    }
+    const auto bytes = libraryfiles::writeProgramBank(packed, 0);
+    state().programBank(1)->initialise();
+    window->runCommand(99);
+    nextFile = write("packed.syx", bytes.getData(), bytes.getSize());
+    window->bankFileMenuChosen(505);
+    settle();
+    auto* preview = window->importPreviewPanel();
+    ASSERT_NE(preview, nullptr);
+    preview->setTarget(1, -1);
+    ASSERT_EQ(preview->candidates().size(), 128u);
+    preview->tickAll(true);
+    EXPECT_EQ(preview->summaryText(),
+              juce::String("2 of 2 programs go to B:001-B:002. Nothing is replaced."));
+    EXPECT_TRUE(preview->rowText(2).startsWith("[ ] Untitled | - | packed.syx, A:003 | free slot"))
+        << preview->rowText(2);
+}
+
 TEST_F(LibraryWindow, LibraryFilesVersionsAndAnExportedSelectionGoThroughTheDialogs)
 {
     window->runCommand(99);

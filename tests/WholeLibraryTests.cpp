@@ -2,9 +2,11 @@
 // in, loading a library as one undoable step (wave shapes and combos too), and the import's plan:
 // what a file or folder holds, which of it is already in the banks, and where the ticked programs land.
 #include "TestSupport.h"
+#include "library/Bank_Combo.h"
 #include "library/Bank_Program.h"
 #include "library/DataImage.h"
 #include "library/ImportPlan.h"
+#include "library/LibraryFiles.h"
 #include "library/LibraryVersions.h"
 #include "library/WaveBank.h"
 #include "sounddata/ParamCatalogue.h"
@@ -317,9 +319,11 @@ TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNam
     FreeBanks free;
     auto& owned = free.owned;
     const auto& banks = free.banks;
-    // Bank B: sounds in slots 0-2 and 125-127; the rest free.
+    // Bank B: sounds in slots 0-2 and 125-127, the initial sound under a name of the user's own in slot
+    // 3 (a program, not a free slot); the rest free.
     for (int s : {0, 1, 2, 125, 126, 127})
         putSound(*owned[1], s, s + 1, "Own " + juce::String(s));
+    owned[1]->setSlotName(3, "My Init");
     std::vector<importplan::Candidate> candidates(5);
     for (size_t k = 0; k < candidates.size(); ++k)
         candidates[k].record[0] = (std::uint8_t)(k + 1);
@@ -332,8 +336,8 @@ TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNam
         int left;
     };
     const std::vector<Case> cases = {
-        {-1, {3, 4, 5, 6}, {}, 0},    // the first free slots
-        {1, {1, 2, 3, 4}, {1, 2}, 0}, // from slot 2 on: two programs replaced
+        {-1, {4, 5, 6, 7}, {}, 0},       // the first free slots
+        {1, {1, 2, 3, 4}, {1, 2, 3}, 0}, // from slot 2 on: three programs replaced
         {124, {124, 125, 126, 127}, {125, 126, 127}, 0},
         {126, {126, 127}, {126, 127}, 2}, // two do not fit
     };
@@ -358,9 +362,48 @@ TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNam
             EXPECT_EQ(plan.puts.back().second[0], plan.left > 0 ? 2 : 5) << "the unticked third is skipped";
         }
     }
-    for (int s = 3; s < 125; ++s)
+    for (int s = 4; s < 125; ++s)
         putSound(*owned[1], s, s + 1, "Full");
     const auto full = importplan::place(banks, candidates, 1, -1);
     EXPECT_TRUE(full.puts.empty());
     EXPECT_EQ(full.left, 4);
+}
+
+TEST(ImportPlan, TheFreeSlotsOfPackedBanksAndDataImagesAreListedUntickedAndNeverCountedAsPrograms)
+{
+    // Bank A holds two sounds and the initial sound under the user's name; the rest are free slots.
+    FreeBanks source;
+    putSound(*source.owned[0], 0, 1, "One");
+    putSound(*source.owned[0], 5, 2, "Two");
+    source.owned[0]->setSlotName(9, "My Init");
+    WaveBank waves;
+    std::array<std::unique_ptr<Bank_Combo>, 3> combos;
+    const Bank_Combo* comboBanks[3]{};
+    for (size_t c = 0; c < 3; ++c)
+        comboBanks[c] = (combos[c] = std::make_unique<Bank_Combo>("Combo")).get();
+    const Bank_Program* programBanks[4] = {source.owned[0].get(), source.owned[1].get(),
+                                           source.owned[2].get(), source.owned[3].get()};
+    const auto bankFile = libraryfiles::writeProgramBank(*source.owned[0], 0);
+    const auto dataImage = image::build(programBanks, waves, comboBanks);
+
+    const std::vector<std::pair<const char*, const juce::MemoryBlock*>> files = {{"packed.syx", &bankFile},
+                                                                                 {"library.evl", &dataImage}};
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        FreeBanks into;
+        const auto found = importplan::gatherBytes(bytes->getData(), bytes->getSize(), name, into.banks);
+        ASSERT_EQ(found.candidates.size(), juce::String(name).endsWith(".evl") ? 512u : 128u);
+        EXPECT_EQ(found.programs(), 3);
+        std::vector<juce::String> ticked;
+        for (const auto& c : found.candidates)
+        {
+            EXPECT_EQ(c.filler, !c.ticked) << c.source;
+            if (c.ticked)
+                ticked.push_back(c.name + " " + c.source.fromFirstOccurrenceOf(", ", false, false));
+        }
+        EXPECT_EQ(ticked, (std::vector<juce::String>{"One A:001", "Two A:006", "My Init A:010"}));
+        const auto plan = importplan::place(into.banks, found.candidates, 2, 0);
+        EXPECT_EQ(plan.puts.size(), 3u) << "only the programs land";
+    }
 }

@@ -10,6 +10,8 @@ namespace
 {
 using libraryhistory::placeText;
 
+constexpr const char* fillerNote = "free slot (initial program), not ticked";
+
 /** "A:003-A:007, A:010" for places in order. */
 juce::String rangesText(const std::vector<libraryhistory::Place>& places)
 {
@@ -92,8 +94,9 @@ void ImportPreview::setTicked(int row, bool ticked)
 
 void ImportPreview::tickAll(bool ticked)
 {
+    // Free slots of a packed bank or data image are no programs: only a click of their own ticks one.
     for (auto& c : found.candidates)
-        c.ticked = ticked;
+        c.ticked = ticked && !c.filler;
     update();
 }
 
@@ -136,7 +139,7 @@ void ImportPreview::update()
         std::vector<libraryhistory::Place> places;
         for (const auto& p : plan.puts)
             places.push_back(p.first);
-        text = juce::String((int)plan.puts.size()) + " of " + juce::String((int)found.candidates.size()) +
+        text = juce::String((int)plan.puts.size()) + " of " + juce::String(found.programs()) +
                " programs go to " + rangesText(places) + ". ";
         if (plan.replaced.empty())
             text << "Nothing is replaced.";
@@ -169,6 +172,8 @@ juce::String ImportPreview::rowText(int row) const
     juce::String text = juce::String(c.ticked ? "[x] " : "[ ] ") + c.name + " | " +
                         (c.category > 0 ? juce::String(categories::name(c.category)) : juce::String("-")) +
                         " | " + c.source;
+    if (c.filler)
+        text << " | " << fillerNote;
     if (c.duplicateOf.isNotEmpty())
         text << " | same as " << c.duplicateOf;
     if (!c.warnings.isEmpty())
@@ -206,9 +211,9 @@ void ImportPreview::paintListBoxItem(int row, juce::Graphics& g, int width, int 
     g.drawText(c.category > 0 ? juce::String(categories::name(c.category)) : juce::String("-"), 180, 0, 110,
                height, juce::Justification::centredLeft);
     g.drawText(c.source, 294, 0, 230, height, juce::Justification::centredLeft);
-    juce::String note;
+    juce::String note = c.filler ? juce::String(fillerNote) : juce::String();
     if (c.duplicateOf.isNotEmpty())
-        note = "same as " + c.duplicateOf;
+        note << (note.isEmpty() ? "" : "; ") << "same as " << c.duplicateOf;
     if (!c.warnings.isEmpty())
         note << (note.isEmpty() ? "" : "; ") << c.warnings.joinIntoString("; ");
     g.setColour(c.duplicateOf.isNotEmpty() ? panellook::accent : panellook::problem);
@@ -228,10 +233,12 @@ void ImportPreview::paint(juce::Graphics& g)
     g.drawRect(getLocalBounds(), 2);
     g.setColour(panellook::accent);
     g.setFont(juce::Font(17.0f, juce::Font::bold));
-    const auto count = (int)found.candidates.size();
+    const auto count = found.programs(), free = (int)found.candidates.size() - count;
     g.drawText("Import Programs: " + title + juce::String::fromUTF8(" \u2014 ") + juce::String(count) +
                    (count == 1 ? " program" : " programs") + " found in " + juce::String(found.files) +
-                   (found.files == 1 ? " file" : " files"),
+                   (found.files == 1 ? " file" : " files") +
+                   (free > 0 ? " (and " + juce::String(free) + (free == 1 ? " free slot)" : " free slots)")
+                             : juce::String()),
                14, 8, getWidth() - 28, 24, juce::Justification::centredLeft);
     g.setColour(panellook::text.withAlpha(0.7f));
     g.setFont(juce::Font(12.0f));

@@ -463,7 +463,7 @@ void MainComp::importPrograms()
                 return;
             auto found = importplan::gather(chosen, {controller->programBank(0), controller->programBank(1),
                                                      controller->programBank(2), controller->programBank(3)});
-            if (found.candidates.empty())
+            if (found.programs() == 0)
             {
                 controller->addNotice(
                     "Nothing to import: no program found in \"" + chosen.getFileName() + "\"" +
