@@ -457,24 +457,67 @@ TEST_F(LibraryWindow, TheSearchFindsCopiesAndClearsDuplicatesAsLibrarySteps)
     EXPECT_TRUE(state().libraryHistory().nextUndo()->label.startsWith("Copy F2 "))
         << state().libraryHistory().nextUndo()->label;
 
-    // Two slots of bank A with the same sound: one group; clearing keeps the first.
+    // Group 1: two slots of bank A and the copy in bank D with the same sound. Group 2: near sounds in
+    // bank B, each one parameter from the next (B:003 is two from B:001, so it is no member).
     const auto sound = state().programBank(3)->getSlot(20);
     state().programBank(0)->setSlot(40, sound);
     state().programBank(0)->setSlot(90, sound);
+    auto near = sound;
+    for (int i = 100; i < 110; ++i)
+        static_cast<std::uint8_t*>(near.getData())[i] ^= 2; // far from group 1
+    for (int s = 0; s < 3; ++s)
+    {
+        static_cast<std::uint8_t*>(near.getData())[10 + 40 * s] ^= 1;
+        state().programBank(1)->setSlot(s, near);
+    }
+    const auto b1 = state().programBank(1)->getSlot(0), b2 = state().programBank(1)->getSlot(1);
+    const auto b3 = state().programBank(1)->getSlot(2);
     search->refresh();
-    search->findDuplicates(0);
-    ASSERT_TRUE(search->clearButton().isEnabled());
-    ASSERT_GE(search->rows().size(), 4u);
-    EXPECT_TRUE(search->rowText(0).startsWith("Group 1: same sound")) << search->rowText(0);
+    search->findDuplicates(1);
+    const auto rowOf = [&](const juce::String& place)
+    {
+        for (int r = 0; r < (int)search->rows().size(); ++r)
+            if (search->rowText(r).startsWith(place + "  "))
+                return r;
+        return -1;
+    };
+    std::vector<juce::String> listed;
+    for (int r = 0; r < (int)search->rows().size(); ++r)
+        listed.push_back(search->rowText(r).upToFirstOccurrenceOf("  ", false, false));
+    EXPECT_EQ(listed, (std::vector<juce::String>{"Group 1: same sound", "A:041", "A:091", "D:021",
+                                                 "Group 2: up to 1 parameter from B:001", "B:001", "B:002"}));
+    EXPECT_EQ(search->chosenGroup(), 0);
+    EXPECT_TRUE(search->rowText(1).endsWith("(kept)")) << "the first is kept until another is marked";
+
+    // Keeping B:002 chooses group 2; Clear acts on that group alone.
+    search->keepRow(rowOf("B:002"));
+    EXPECT_EQ(search->chosenGroup(), 1);
+    EXPECT_EQ(search->rowText(rowOf("B:001") - 1), juce::String("Group 2: up to 1 parameter from B:002"));
+    EXPECT_EQ(search->clearButton().getButtonText(), juce::String("Clear Group 2"));
     search->clearButton().triggerClick();
     settle();
-    EXPECT_TRUE(state().programBank(0)->getSlot(40) == sound) << "the first of the group is kept";
-    EXPECT_TRUE(librarian::isFree(state().programBank(0)->slotData(90)));
+    EXPECT_TRUE(librarian::isFree(state().programBank(1)->slotData(0)));
+    EXPECT_TRUE(state().programBank(1)->getSlot(1) == b2) << "the program marked is kept";
+    EXPECT_TRUE(state().programBank(1)->getSlot(2) == b3) << "two from B:001, it was never in its group";
+    EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound) << "group 1 waits for a clear of its own";
+    EXPECT_TRUE(notice().contains("Cleared 1 duplicate to the initial program, keeping B:002")) << notice();
+
+    // Group 1 with A:091 kept: the other two are cleared.
+    search->findDuplicates(0);
+    ASSERT_TRUE(search->rowText(0).startsWith("Group 1: same sound")) << search->rowText(0);
+    search->keepRow(rowOf("A:091"));
+    search->clearButton().triggerClick();
+    settle();
+    EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound);
+    EXPECT_TRUE(librarian::isFree(state().programBank(0)->slotData(40)));
     EXPECT_TRUE(librarian::isFree(state().programBank(3)->slotData(20))) << "the copy in bank D was one too";
     EXPECT_TRUE(notice().contains("duplicates to the initial program")) << notice();
     window->bankFileMenuChosen(420); // Undo
     settle();
-    EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound);
+    EXPECT_TRUE(state().programBank(0)->getSlot(40) == sound);
+    window->bankFileMenuChosen(420);
+    settle();
+    EXPECT_TRUE(state().programBank(1)->getSlot(0) == b1);
     window->bankFileMenuChosen(420);
     settle();
     EXPECT_TRUE(state().programBank(3)->getSlot(20) == slotBefore) << "the copy is taken back too";
