@@ -157,10 +157,20 @@ Placement place(const libraryhistory::Banks& banks, const std::vector<Candidate>
         }
         b.copySlot(slot, r.data());
         if (!librarian::isFree(r.data()))
+        {
             plan.replaced.push_back({bank, slot});
+            plan.replacedRecords.push_back(r);
+        }
         plan.puts.push_back({{bank, slot}, c.record});
         ++slot;
     }
     return plan;
+}
+bool sameSlots(const Placement& a, const Placement& b)
+{
+    return a.puts.size() == b.puts.size() &&
+           std::equal(a.puts.begin(), a.puts.end(), b.puts.begin(),
+                      [](const auto& x, const auto& y) { return x.first == y.first; }) &&
+           a.replaced == b.replaced && a.replacedRecords == b.replacedRecords;
 }
 } // namespace zentak::importplan

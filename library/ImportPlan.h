@@ -57,8 +57,13 @@ struct Placement
 {
     std::vector<std::pair<libraryhistory::Place, Record>> puts;
     std::vector<libraryhistory::Place> replaced; // slots now holding a program that is not free
+    std::vector<Record> replacedRecords;         // what each of them holds now
     int left = 0;                                // ticked candidates that find no slot
 };
 Placement place(const libraryhistory::Banks& banks, const std::vector<Candidate>& candidates, int bank,
                 int startSlot);
+
+/** True when two placements fill the same slots and replace the same programs in the same slots: a
+    plan made again at Import does what the plan shown said. */
+bool sameSlots(const Placement& a, const Placement& b);
 } // namespace zentak::importplan

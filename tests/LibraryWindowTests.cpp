@@ -664,6 +664,84 @@ TEST_F(LibraryWindow, ImportShowsWhatItFoundAndChangesNothingBeforeImport)
     EXPECT_EQ(state().buildDataImage(), before);
 }
 
+TEST_F(LibraryWindow, ImportRefusesWhenTheBanksChangedSinceThePreviewShowedItsPlan)
+{
+    // Bank B free but for "Mine" at B:006; the preview of five programs is open while the banks change.
+    state().programBank(1)->initialise();
+    auto mine = state().programBank(1)->getSlot(5);
+    static_cast<std::uint8_t*>(mine.getData())[0] ^= 0x22;
+    state().programBank(1)->setSlot(5, mine);
+    state().programBank(1)->setSlotName(5, "Mine");
+    const auto written = [&mine](const char* name)
+    {
+        auto r = mine;
+        static_cast<std::uint8_t*>(r.getData())[1] ^= 0x22;
+        records::encodeName(name, static_cast<std::uint8_t*>(r.getData()) + records::nameOffset);
+        return r;
+    };
+    window->runCommand(99);
+    const auto fileOf = juce::File(ZENTAK_TEST_DATA).getChildFile("import_mixed.syx");
+
+    struct Case
+    {
+        const char* what;
+        int start;
+        std::function<void()> meanwhile;
+        const char* shownNow; // the start of the summary shown after the refusal
+    };
+    const std::vector<Case> cases = {
+        {"a write into a free slot it would fill", -1,
+         [&] {
+             state().putProgramInLibrary({1, 1}, written("Two"), "Write B:002");
+         },
+         "5 of 5 programs go to B:001, B:003-B:005, B:007. Nothing is replaced."},
+        {"a write into a slot it said it would not replace", 0,
+         [&] {
+             state().putProgramInLibrary({1, 2}, written("Three"), "Write B:003");
+         },
+         "5 of 5 programs go to B:001-B:005. Replaced: 2 (B:002 Two, B:003 Three)."},
+        {"an undo that frees a slot it said it would replace", 0, [&] { state().undoLibrary(); },
+         "5 of 5 programs go to B:001-B:005. Replaced: 1 (B:002 Two)."},
+        {"another program written where it said it would replace Mine", 4,
+         [&] {
+             state().putProgramInLibrary({1, 5}, written("Other"), "Write B:006");
+         },
+         "5 of 5 programs go to B:005-B:009. Replaced: 1 (B:006 Other)."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        nextFile = fileOf;
+        window->bankFileMenuChosen(505);
+        settle();
+        auto* preview = window->importPreviewPanel();
+        ASSERT_NE(preview, nullptr);
+        preview->setTarget(1, c.start);
+        c.meanwhile();
+        settle();
+        const auto banks = state().buildDataImage();
+        preview->importButton().triggerClick();
+        settle();
+        ASSERT_EQ(window->importPreviewPanel(), preview) << "the preview stays open";
+        EXPECT_EQ(state().buildDataImage(), banks) << "nothing replaced that the preview did not show";
+        EXPECT_TRUE(notice().contains("the banks changed while the import's preview was open")) << notice();
+        EXPECT_TRUE(preview->summaryText().startsWith(c.shownNow)) << preview->summaryText();
+        preview->cancelButton().triggerClick();
+        settle();
+    }
+
+    // Unchanged banks: the plan made again is the one shown, and Import goes ahead.
+    nextFile = fileOf;
+    window->bankFileMenuChosen(505);
+    settle();
+    ASSERT_NE(window->importPreviewPanel(), nullptr);
+    window->importPreviewPanel()->setTarget(1, 0);
+    window->importPreviewPanel()->importButton().triggerClick();
+    settle();
+    EXPECT_EQ(window->importPreviewPanel(), nullptr);
+    EXPECT_EQ(state().programBank(1)->slotName(1).trimEnd(), juce::String("Glass Keys"));
+}
+
 TEST_F(LibraryWindow, APackedBankOffersItsProgramsAndLeavesItsFreeSlotsUnticked)
 {
     Bank_Program packed("Packed");

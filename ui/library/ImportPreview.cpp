@@ -116,12 +116,16 @@ void ImportPreview::setTarget(int bank, int startSlot)
     update();
 }
 
+importplan::Placement ImportPreview::placeNow() const
+{
+    return importplan::place({controller.programBank(0), controller.programBank(1), controller.programBank(2),
+                              controller.programBank(3)},
+                             found.candidates, bankBox.getSelectedId() - 1, startBox.getSelectedId() - 2);
+}
+
 void ImportPreview::update()
 {
-    const int bank = bankBox.getSelectedId() - 1, start = startBox.getSelectedId() - 2;
-    plan = importplan::place({controller.programBank(0), controller.programBank(1), controller.programBank(2),
-                              controller.programBank(3)},
-                             found.candidates, bank, start);
+    plan = placeNow();
     int ticked = 0, same = 0;
     for (const auto& c : found.candidates)
     {
@@ -185,8 +189,19 @@ void ImportPreview::pressImport()
 {
     if (plan.puts.empty() || !onImport)
         return;
-    onImport(plan, "Import " + juce::String((int)plan.puts.size()) + " Program" +
-                       (plan.puts.size() == 1 ? "" : "s"));
+    // The banks may have changed while the preview was open (a write, an undo, a receive): the plan is
+    // made again, and used only when it fills and replaces exactly the slots the preview showed.
+    const auto now = placeNow();
+    if (!importplan::sameSlots(plan, now))
+    {
+        update();
+        controller.addNotice("Not imported: the banks changed while the import's preview was open, and the "
+                             "import would now fill or replace other slots than it showed. The preview shows "
+                             "what it would do now; nothing was changed.");
+        return;
+    }
+    onImport(now,
+             "Import " + juce::String((int)now.puts.size()) + " Program" + (now.puts.size() == 1 ? "" : "s"));
 }
 
 void ImportPreview::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected)

@@ -2,7 +2,8 @@
 // with its category, where it came from, its warnings and the program of banks A-D that holds the same
 // sound; ticks choose what to take, a bank and a start (a slot, or the first free slots) choose where,
 // and the line below says which slots will be filled and which replaced. Nothing changes before Import,
-// which hands the placement to its owner as one step. Message thread only.
+// which makes the plan again and hands it to its owner as one step only when it does what was shown.
+// Message thread only.
 #pragma once
 
 #include "library/ImportPlan.h"
@@ -31,11 +32,13 @@ public:
     void untickDuplicates();
     /** The target: bank 0..3 and start slot 0..127, or -1 for the first free slots. */
     void setTarget(int bank, int startSlot);
-    /** Where the ticked programs would land now. */
+    /** Where the ticked programs land, as the preview shows it. */
     const importplan::Placement& placement() const { return plan; }
     const std::vector<importplan::Candidate>& candidates() const { return found.candidates; }
     juce::String summaryText() const { return summary.getText(); }
     juce::String rowText(int row) const;
+    /** Makes the plan again from the banks as they are; hands it to onImport when it fills and replaces
+        the slots shown, otherwise shows the new plan and says the banks changed. */
     void pressImport();
 
     juce::TextButton& importButton() { return import; }
@@ -52,6 +55,7 @@ private:
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
     void listBoxItemClicked(int row, const juce::MouseEvent& e) override;
     void update();
+    importplan::Placement placeNow() const;
 
     MidiCntrState& controller;
     std::unique_ptr<juce::LookAndFeel_V4> look;
