@@ -42,11 +42,14 @@ void add(Found& found, const programimport::ImportResult& result, const juce::St
         found.notes.add(fileName + ": could not be read");
         return;
     }
+    const bool noSysex = result.kind == programimport::FileKind::sysex && result.sysexMessages == 0;
+    if (!(noSysex && result[programimport::Use::malformed].items == 0)) // else the note says it all
+        for (const auto& w : result.warnings)
+            found.warnings.add(fileName + ": " + w);
     if (result.programs.empty())
     {
-        found.notes.add(fileName + (result.kind == programimport::FileKind::sysex && result.sysexMessages == 0
-                                        ? juce::String(": no SysEx message")
-                                        : ": no programs (" + programimport::kindText(result) + ")"));
+        found.notes.add(fileName + (noSysex ? juce::String(": no SysEx message")
+                                            : ": no programs (" + programimport::kindText(result) + ")"));
         return;
     }
     for (const auto& p : result.programs)

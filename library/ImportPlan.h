@@ -39,6 +39,9 @@ struct Found
     std::vector<Candidate> candidates;
     int files = 0;           // files read
     juce::StringArray notes; // files without programs, unreadable, too large, left out
+    /** What the import said about a file as a whole (messages skipped as malformed, …), each after the
+        name of its file: "capture.syx: message 3 of 229 bytes …; skipped". */
+    juce::StringArray warnings;
     /** The candidates that are programs (not free slots). */
     int programs() const;
 };

@@ -662,6 +662,21 @@ TEST_F(LibraryWindow, ImportShowsWhatItFoundAndChangesNothingBeforeImport)
     settle();
     EXPECT_EQ(window->importPreviewPanel(), nullptr);
     EXPECT_EQ(state().buildDataImage(), before);
+
+    // Messages skipped as malformed are shown under the name of the file they came from.
+    const auto malformed = juce::File(ZENTAK_TEST_DATA).getChildFile("import_malformed.syx");
+    nextFile = malformed;
+    window->bankFileMenuChosen(505);
+    settle();
+    preview = window->importPreviewPanel();
+    ASSERT_NE(preview, nullptr);
+    const auto said = programimport::importFile(malformed).warnings;
+    ASSERT_EQ(said.size(), 4);
+    juce::StringArray expected{"Warnings about whole files:"};
+    for (const auto& w : said)
+        expected.add("import_malformed.syx: " + w);
+    EXPECT_EQ(preview->notesText(), expected.joinIntoString("\n"));
+    EXPECT_TRUE(said[0].contains("229 bytes")) << said[0];
 }
 
 TEST_F(LibraryWindow, ImportRefusesWhenTheBanksChangedSinceThePreviewShowedItsPlan)

@@ -301,7 +301,9 @@ TEST(ImportPlan, AFolderYieldsEveryProgramWithItsSourceAndItsDuplicatesInTheBank
         {"Pad", "import_mixed.syx, B:128"},
         {"import_mixed 2", "import_mixed.syx, message 12"},
         {"Split Lead", "sub/import_two_tracks.mid, A:006"},
-        {"Early Name", "sub/import_two_tracks.mid, B:033"}};
+        {"Early Name", "sub/import_two_tracks.mid, B:033"},
+        {"import_two_track", "sub/import_two_tracks.mid, message 5"}};
+    ASSERT_EQ(expected.size(), found.candidates.size());
     for (size_t k = 0; k < expected.size(); ++k)
     {
         EXPECT_EQ(found.candidates[k].name, juce::String(expected[k].first)) << k;
@@ -312,6 +314,11 @@ TEST(ImportPlan, AFolderYieldsEveryProgramWithItsSourceAndItsDuplicatesInTheBank
     for (size_t k = 0; k < found.candidates.size(); ++k)
         EXPECT_EQ(found.candidates[k].duplicateOf.isEmpty(), k != 1) << k;
     EXPECT_EQ(found.notes.joinIntoString("|"), juce::String("readme.syx: no SysEx message"));
+    EXPECT_EQ(
+        found.warnings.joinIntoString("|"),
+        juce::String("import_mixed.syx: 1 name message for slots that no program dump in the file fills; "
+                     "skipped"))
+        << "what the import says of a whole file, under its name";
 }
 
 TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNamed)

@@ -64,17 +64,29 @@ cancel.onClick = [this]
 for (auto* b : {&all, &none, &duplicates, &import, &cancel})
     addAndMakeVisible(*b);
 
-for (auto* l : {&summary, &notes})
-{
-    l->setColour(juce::Label::textColourId, panellook::text);
-    l->setFont(juce::Font(13.0f));
-    l->setJustificationType(juce::Justification::topLeft);
-    addAndMakeVisible(*l);
-}
-notes.setColour(juce::Label::textColourId, panellook::text.withAlpha(0.7f));
-notes.setText(found.notes.isEmpty() ? juce::String()
-                                    : "Not imported: " + found.notes.joinIntoString("; ") + ".",
-              juce::dontSendNotification);
+summary.setColour(juce::Label::textColourId, panellook::text);
+summary.setFont(juce::Font(13.0f));
+summary.setJustificationType(juce::Justification::topLeft);
+addAndMakeVisible(summary);
+
+// Files left out and what the import said about whole files, each under its file's name; as many lines
+// as there are, scrolled.
+juce::StringArray lines;
+if (!found.notes.isEmpty())
+    lines.add("Not imported: " + found.notes.joinIntoString("; ") + ".");
+if (!found.warnings.isEmpty())
+    lines.add("Warnings about whole files:");
+lines.addArray(found.warnings);
+notes.setMultiLine(true, true);
+notes.setReadOnly(true);
+notes.setCaretVisible(false);
+notes.setScrollbarsShown(true);
+notes.setFont(juce::Font(13.0f));
+notes.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+notes.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+notes.setColour(juce::TextEditor::textColourId, panellook::text.withAlpha(0.75f));
+notes.setText(lines.joinIntoString("\n"), false);
+addAndMakeVisible(notes);
 update();
 } // namespace zentak
 
