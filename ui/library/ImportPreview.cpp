@@ -279,14 +279,16 @@ void ImportPreview::paint(juce::Graphics& g)
 void ImportPreview::resized()
 {
     const int w = getWidth(), h = getHeight();
-    list.setBounds(14, 56, w - 28, h - 56 - 132);
-    all.setBounds(14, h - 122, 90, 24);
-    none.setBounds(110, h - 122, 90, 24);
-    duplicates.setBounds(206, h - 122, 140, 24);
-    bankBox.setBounds(w - 330, h - 122, 130, 24);
-    startBox.setBounds(w - 194, h - 122, 180, 24);
-    summary.setBounds(14, h - 94, w - 28, 36);
-    notes.setBounds(14, h - 52, w - 260, 44);
+    // Notes and warnings take about six lines from the list when there are any (more scroll).
+    const int extra = notes.isEmpty() ? 0 : 56;
+    list.setBounds(14, 56, w - 28, h - 56 - 132 - extra);
+    all.setBounds(14, h - 122 - extra, 90, 24);
+    none.setBounds(110, h - 122 - extra, 90, 24);
+    duplicates.setBounds(206, h - 122 - extra, 140, 24);
+    bankBox.setBounds(w - 330, h - 122 - extra, 130, 24);
+    startBox.setBounds(w - 194, h - 122 - extra, 180, 24);
+    summary.setBounds(14, h - 94 - extra, w - 28, 36);
+    notes.setBounds(14, h - 56 - extra, w - 260, 50 + extra);
     import.setBounds(w - 230, h - 40, 100, 28);
     cancel.setBounds(w - 120, h - 40, 100, 28);
 }

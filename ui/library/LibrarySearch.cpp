@@ -111,6 +111,7 @@ void LibrarySearch::findDuplicates(int withinParams)
     }
     showingDuplicates = true;
     shown = std::move(rows);
+    list.deselectAllRows(); // rows of a list made again: a highlight would mark another program
     list.updateContent();
     showGroups();
 }
@@ -134,12 +135,14 @@ void LibrarySearch::showGroups()
                                    : "Clear Group " + juce::String(chosen + 1));
     clear.setEnabled(freed > 0);
     list.repaint();
-    summaryLabel.setText(
-        groups.empty() ? juce::String("No duplicates in banks A-D")
-                       : juce::String((int)groups.size()) + (groups.size() == 1 ? " group" : " groups") +
-                             "; the circle marks the program kept. Clear Group " + juce::String(chosen + 1) +
-                             " frees its other " + juce::String(freed) + (freed == 1 ? " slot" : " slots"),
-        juce::dontSendNotification);
+    summaryLabel.setText(groups.empty() ? juce::String("No duplicates in banks A-D")
+                                        : juce::String((int)groups.size()) +
+                                              (groups.size() == 1 ? " group" : " groups") +
+                                              "; the circle marks the program kept. Clear Group " +
+                                              juce::String(chosen + 1) + " frees " +
+                                              (freed == 1 ? juce::String("its other slot")
+                                                          : "its other " + juce::String(freed) + " slots"),
+                         juce::dontSendNotification);
 }
 
 int LibrarySearch::groupOfRow(int row) const
