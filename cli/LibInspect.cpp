@@ -179,7 +179,7 @@ int runDupes(const juce::ArgumentList& args)
     std::vector<std::vector<size_t>> groups;
     for (size_t i = 0; i < refs.size(); ++i)
     {
-        if (librarian::isFree(bytesOf(refs[i].program())))
+        if (librarian::isInitialSound(bytesOf(refs[i].program())))
             continue;
         const std::string key(reinterpret_cast<const char*>(bytesOf(refs[i].program())),
                               (size_t)params::numProgramParams);

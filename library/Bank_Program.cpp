@@ -15,7 +15,7 @@ void Bank_Program::initialise()
     std::array<std::uint8_t, (size_t)slotSize> init{};
     const auto& params = params::initialProgram();
     std::memcpy(init.data(), params.data(), params.size());
-    records::encodeName("Untitled", init.data() + records::nameOffset);
+    records::encodeName(params::initialProgramName, init.data() + records::nameOffset);
     for (int s = 0; s < numSlots; ++s)
         storeBytes(slots.data() + (size_t)s * slotSize, init.data(), (size_t)slotSize);
     storeBytes(edit.data(), init.data(), init.size());

@@ -5,6 +5,7 @@
 #include "ProgramImport.h"
 #include "sounddata/ParamCatalogue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -41,11 +42,14 @@ void add(Found& found, const programimport::ImportResult& result, const juce::St
         found.notes.add(fileName + ": could not be read");
         return;
     }
+    const bool noSysex = result.kind == programimport::FileKind::sysex && result.sysexMessages == 0;
+    if (!(noSysex && result[programimport::Use::malformed].items == 0)) // else the note says it all
+        for (const auto& w : result.warnings)
+            found.warnings.add(fileName + ": " + w);
     if (result.programs.empty())
     {
-        found.notes.add(fileName + (result.kind == programimport::FileKind::sysex && result.sysexMessages == 0
-                                        ? juce::String(": no SysEx message")
-                                        : ": no programs (" + programimport::kindText(result) + ")"));
+        found.notes.add(fileName + (noSysex ? juce::String(": no SysEx message")
+                                            : ": no programs (" + programimport::kindText(result) + ")"));
         return;
     }
     for (const auto& p : result.programs)
@@ -61,6 +65,8 @@ void add(Found& found, const programimport::ImportResult& result, const juce::St
                     : p.messageIndex >= 0      ? "message " + juce::String(p.messageIndex + 1)
                                                : juce::String("edit buffer"));
         c.warnings = p.warnings;
+        c.filler = librarian::isFree(c.record.data());
+        c.ticked = !c.filler;
         const auto same = sounds.find(std::string(reinterpret_cast<const char*>(c.record.data()), 192));
         if (same != sounds.end())
             c.duplicateOf = same->second;
@@ -68,6 +74,12 @@ void add(Found& found, const programimport::ImportResult& result, const juce::St
     }
 }
 } // namespace
+
+int Found::programs() const
+{
+    return (int)std::count_if(candidates.begin(), candidates.end(),
+                              [](const Candidate& c) { return !c.filler; });
+}
 
 Found gatherBytes(const void* data, size_t size, const juce::String& fileName,
                   const libraryhistory::Banks& banks)
@@ -148,10 +160,20 @@ Placement place(const libraryhistory::Banks& banks, const std::vector<Candidate>
         }
         b.copySlot(slot, r.data());
         if (!librarian::isFree(r.data()))
+        {
             plan.replaced.push_back({bank, slot});
+            plan.replacedRecords.push_back(r);
+        }
         plan.puts.push_back({{bank, slot}, c.record});
         ++slot;
     }
     return plan;
+}
+bool sameSlots(const Placement& a, const Placement& b)
+{
+    return a.puts.size() == b.puts.size() &&
+           std::equal(a.puts.begin(), a.puts.end(), b.puts.begin(),
+                      [](const auto& x, const auto& y) { return x.first == y.first; }) &&
+           a.replaced == b.replaced && a.replacedRecords == b.replacedRecords;
 }
 } // namespace zentak::importplan

@@ -29,6 +29,9 @@ struct Candidate
     juce::StringArray warnings;
     juce::String duplicateOf; // "A:012 Name" when banks A-D hold the same sound; else empty
     bool ticked = true;
+    /** A free slot of a packed bank or data image (librarian::isFree): listed, unticked at first, and
+        never counted as a program. */
+    bool filler = false;
 };
 
 struct Found
@@ -36,6 +39,11 @@ struct Found
     std::vector<Candidate> candidates;
     int files = 0;           // files read
     juce::StringArray notes; // files without programs, unreadable, too large, left out
+    /** What the import said about a file as a whole (messages skipped as malformed, …), each after the
+        name of its file: "capture.syx: message 3 of 229 bytes …; skipped". */
+    juce::StringArray warnings;
+    /** The candidates that are programs (not free slots). */
+    int programs() const;
 };
 
 /** The programs of a file, or of every file of a folder and its subfolders (".syx", ".mid", ".midi",
@@ -47,13 +55,18 @@ Found gatherBytes(const void* data, size_t size, const juce::String& fileName,
                   const libraryhistory::Banks& banks);
 
 /** Where the ticked candidates land in bank `bank`: one after another from startSlot, or, for
-    startSlot -1, into the bank's free slots (the initial program) in order. */
+    startSlot -1, into the bank's free slots (librarian::isFree) in order. */
 struct Placement
 {
     std::vector<std::pair<libraryhistory::Place, Record>> puts;
     std::vector<libraryhistory::Place> replaced; // slots now holding a program that is not free
+    std::vector<Record> replacedRecords;         // what each of them holds now
     int left = 0;                                // ticked candidates that find no slot
 };
 Placement place(const libraryhistory::Banks& banks, const std::vector<Candidate>& candidates, int bank,
                 int startSlot);
+
+/** True when two placements fill the same slots and replace the same programs in the same slots: a
+    plan made again at Import does what the plan shown said. */
+bool sameSlots(const Placement& a, const Placement& b);
 } // namespace zentak::importplan

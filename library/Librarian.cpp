@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <string>
 #include <unordered_map>
 
@@ -94,10 +93,16 @@ std::vector<int> SearchIndex::search(const juce::String& text, int category) con
     return found;
 }
 
-bool isFree(const std::uint8_t* params192)
+bool isInitialSound(const std::uint8_t* params192)
 {
     const auto& initial = params::initialProgram();
     return std::memcmp(params192, initial.data(), initial.size()) == 0;
+}
+
+bool isFree(const std::uint8_t* record208)
+{
+    return isInitialSound(record208) &&
+           records::decodeName(record208 + records::nameOffset).trimEnd() == params::initialProgramName;
 }
 
 int distance(const std::uint8_t* a, const std::uint8_t* b, int limit)
@@ -110,12 +115,12 @@ int distance(const std::uint8_t* a, const std::uint8_t* b, int limit)
 
 std::vector<DuplicateGroup> findDuplicates(const std::vector<const std::uint8_t*>& params, int within)
 {
-    // Same sound first: one representative per distinct sound, free slots left out.
+    // Same sound first: one representative per distinct sound, the initial sound left out.
     std::unordered_map<std::string, int> soundOf;
     std::vector<std::vector<int>> sounds; // members of each distinct sound
     for (size_t i = 0; i < params.size(); ++i)
     {
-        if (params[i] == nullptr || isFree(params[i]))
+        if (params[i] == nullptr || isInitialSound(params[i]))
             continue;
         const std::string key(reinterpret_cast<const char*>(params[i]), (size_t)params::numProgramParams);
         const auto [it, added] = soundOf.try_emplace(key, (int)sounds.size());
@@ -124,48 +129,45 @@ std::vector<DuplicateGroup> findDuplicates(const std::vector<const std::uint8_t*
         sounds[(size_t)it->second].push_back((int)i);
     }
 
-    // Near sounds: distinct sounds linked when at most within parameters apart, joined into groups.
-    std::vector<int> parent(sounds.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    const auto root = [&parent](int x)
-    {
-        while (parent[(size_t)x] != x)
-            x = parent[(size_t)x] = parent[(size_t)parent[(size_t)x]];
-        return x;
+    // Near sounds: each group is seeded by the earliest sound not yet grouped and takes every later one
+    // that is within reach of all its sounds so far (never a chain that drifts further from the seed).
+    const auto near = [&](size_t x, size_t y) {
+        return distance(params[(size_t)sounds[x].front()], params[(size_t)sounds[y].front()], within) <=
+               within;
     };
-    std::vector<int> widest(sounds.size(), 0);
-    for (size_t x = 0; within > 0 && x < sounds.size(); ++x)
-        for (size_t y = x + 1; y < sounds.size(); ++y)
-        {
-            const int d =
-                distance(params[(size_t)sounds[x].front()], params[(size_t)sounds[y].front()], within);
-            if (d > within)
-                continue;
-            const int rx = root((int)x), ry = root((int)y);
-            const int joined = std::min(rx, ry), other = std::max(rx, ry);
-            parent[(size_t)other] = joined;
-            widest[(size_t)joined] = std::max({widest[(size_t)joined], widest[(size_t)other], d});
-        }
-
+    std::vector<bool> grouped(sounds.size(), false);
     std::vector<DuplicateGroup> groups;
-    std::unordered_map<int, size_t> groupOfRoot;
-    for (size_t s = 0; s < sounds.size(); ++s)
+    for (size_t seed = 0; seed < sounds.size(); ++seed)
     {
-        const int r = root((int)s);
-        const auto [it, added] = groupOfRoot.try_emplace(r, groups.size());
-        if (added)
-            groups.emplace_back();
-        auto& g = groups[it->second];
-        g.members.insert(g.members.end(), sounds[s].begin(), sounds[s].end());
-        g.maxDistance = widest[(size_t)r];
-    }
-    groups.erase(
-        std::remove_if(groups.begin(), groups.end(), [](const auto& g) { return g.members.size() < 2; }),
-        groups.end());
-    for (auto& g : groups)
+        if (grouped[seed])
+            continue;
+        std::vector<size_t> held{seed};
+        for (size_t y = seed + 1; within > 0 && y < sounds.size(); ++y)
+            if (!grouped[y] && std::all_of(held.begin(), held.end(), [&](size_t x) { return near(x, y); }))
+                held.push_back(y);
+        DuplicateGroup g;
+        for (size_t x : held)
+        {
+            grouped[x] = true;
+            g.members.insert(g.members.end(), sounds[x].begin(), sounds[x].end());
+        }
+        if (g.members.size() < 2)
+            continue;
         std::sort(g.members.begin(), g.members.end());
-    std::sort(groups.begin(), groups.end(),
-              [](const auto& a, const auto& b) { return a.members.front() < b.members.front(); });
-    return groups;
+        g.maxDistance = spreadFrom(params, g, g.members.front());
+        groups.push_back(std::move(g));
+    }
+    return groups; // seeds go in the order of their first member, and so do the groups
+}
+
+int spreadFrom(const std::vector<const std::uint8_t*>& params, const DuplicateGroup& group, int kept)
+{
+    int widest = 0;
+    if (kept < 0 || kept >= (int)params.size() || params[(size_t)kept] == nullptr)
+        return widest;
+    for (int m : group.members)
+        if (m >= 0 && m < (int)params.size() && params[(size_t)m] != nullptr)
+            widest = std::max(widest, distance(params[(size_t)kept], params[(size_t)m]));
+    return widest;
 }
 } // namespace zentak::librarian

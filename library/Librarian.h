@@ -48,8 +48,12 @@ private:
     std::vector<std::string> lowerNames; // ASCII-folded names for the search
 };
 
-/** True for a free slot: one holding the initial program's parameters. */
-bool isFree(const std::uint8_t* params192);
+/** True for 192 parameter bytes of the initial program, under whatever name. */
+bool isInitialSound(const std::uint8_t* params192);
+/** True for a free slot: a 208-byte record of the initial program under the initial name, as slots are
+    initialised and cleared (and packed banks filled). The initial sound under a name of the user's own
+    is a program. */
+bool isFree(const std::uint8_t* record208);
 /** The number of parameters in which a and b differ, counting no further than limit + 1. */
 int distance(const std::uint8_t* a, const std::uint8_t* b, int limit = 192);
 
@@ -57,12 +61,17 @@ int distance(const std::uint8_t* a, const std::uint8_t* b, int limit = 192);
 struct DuplicateGroup
 {
     std::vector<int> members; // indices into the programs given, ascending
-    int maxDistance = 0;      // 0: identical sounds; otherwise the widest link inside the group
+    int maxDistance = 0;      // the largest distance of a member from the first (0: identical sounds)
 };
 
 /** Groups of the programs given (192 parameter bytes each): identical sounds, and with within > 0
-    sounds linked by chains of at most within differing parameters. Free slots are never a member.
-    Groups in the order of their first member. */
+    sounds at most within parameters apart. Every member of a group is within that of every other, so
+    whichever member is kept, none cleared is further from it: the earliest sound not yet grouped
+    takes each later one that is near all it holds so far. The initial sound is never a member. Groups
+    in the order of their first member. */
 std::vector<DuplicateGroup> findDuplicates(const std::vector<const std::uint8_t*>& params, int within);
+
+/** The largest distance of a group's members from its member `kept` (an index into params). */
+int spreadFrom(const std::vector<const std::uint8_t*>& params, const DuplicateGroup& group, int kept);
 } // namespace librarian
 } // namespace zentak

@@ -46,7 +46,7 @@ Record initialRecord()
     Record r{};
     const auto& initial = params::initialProgram();
     std::memcpy(r.data(), initial.data(), initial.size());
-    records::encodeName("Untitled", r.data() + records::nameOffset);
+    records::encodeName(params::initialProgramName, r.data() + records::nameOffset);
     return r;
 }
 } // namespace

@@ -18,14 +18,35 @@ juce::String stamp(juce::Time t)
     return t.formatted("%Y-%m-%d %H.%M.%S");
 }
 
-/** The time a version's name carries ("Library 2026-12-13 20.15.03…"), or nothing. */
+constexpr const char* extension = ".evl";
+
+/** True for "(N)" with N of one to three digits, as keep() numbers names taken in the same second. */
+bool isCopyNumber(const juce::String& text)
+{
+    return text.length() >= 3 && text.length() <= 5 && text.startsWithChar('(') && text.endsWithChar(')') &&
+           text.substring(1, text.length() - 1).containsOnly("0123456789");
+}
+
+/** The time a version's name carries ("Library 2026-12-13 20.15.03.evl", "… (2).evl"), or nothing
+    for a name keep() never gives. */
 std::optional<juce::Time> timeFromName(const juce::String& name)
 {
-    if (!name.startsWith(prefix))
+    if (!name.startsWith(prefix) || !name.endsWithIgnoreCase(extension))
         return std::nullopt;
-    const auto text = name.substring(juce::String(prefix).length(), juce::String(prefix).length() + 19);
-    if (text.length() != 19)
+    const int start = juce::String(prefix).length();
+    const auto text = name.substring(start, start + 19);
+    const auto rest = name.substring(start + 19, name.length() - juce::String(extension).length());
+    if (text.length() != 19 ||
+        !(rest.isEmpty() || (rest.startsWithChar(' ') && isCopyNumber(rest.substring(1)))))
         return std::nullopt;
+    // "YYYY-MM-DD HH.MM.SS": digits and the separators where stamp() puts them.
+    for (int i = 0; i < 19; ++i)
+    {
+        const auto c = text[i];
+        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        if (separator ? c != (i < 10 ? '-' : i == 10 ? ' ' : '.') : (c < '0' || c > '9'))
+            return std::nullopt;
+    }
     const int values[6] = {text.substring(0, 4).getIntValue(),   text.substring(5, 7).getIntValue(),
                            text.substring(8, 10).getIntValue(),  text.substring(11, 13).getIntValue(),
                            text.substring(14, 16).getIntValue(), text.substring(17, 19).getIntValue()};
@@ -89,10 +110,8 @@ std::vector<Version> list(const juce::File& folder)
 {
     std::vector<Version> versions;
     for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*.evl"))
-    {
-        const auto t = timeFromName(file.getFileName());
-        versions.push_back({file, t.value_or(file.getLastModificationTime())});
-    }
+        if (const auto t = timeFromName(file.getFileName()))
+            versions.push_back({file, *t});
     std::stable_sort(versions.begin(), versions.end(),
                      [](const Version& a, const Version& b)
                      {
@@ -131,15 +150,44 @@ void prune(const juce::File& folder, juce::Time now)
         file.deleteFile();
 }
 
-juce::File keep(const juce::File& folder, const juce::MemoryBlock& image, juce::Time when)
+bool isVersionName(const juce::String& fileName)
+{
+    return timeFromName(fileName).has_value();
+}
+
+bool writeWhole(const juce::File& target, const juce::MemoryBlock& data)
+{
+    juce::TemporaryFile temp(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out(temp.getFile());
+        if (!out.openedOk() || !out.write(data.getData(), data.getSize()))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temp.getFile().getSize() == (juce::int64)data.getSize() && temp.overwriteTargetFileWithTemporary();
+}
+
+juce::File keep(const juce::File& folder, const juce::MemoryBlock& image, juce::Time when,
+                const Writer& write)
 {
     if (!folder.isDirectory() && !folder.createDirectory())
         return {};
-    auto file = folder.getChildFile(prefix + stamp(when) + ".evl");
+    auto file = folder.getChildFile(prefix + stamp(when) + extension);
     for (int n = 2; file.exists() && n < 1000; ++n)
-        file = folder.getChildFile(prefix + stamp(when) + " (" + juce::String(n) + ").evl");
-    if (file.exists() || !file.replaceWithData(image.getData(), image.getSize()))
+        file = folder.getChildFile(prefix + stamp(when) + " (" + juce::String(n) + ")" + extension);
+    if (file.exists())
         return {};
+    const bool written = write(file, image);
+    // What counts as kept is what reads back whole: a short or failed write is removed and prunes nothing.
+    juce::MemoryBlock back;
+    if (!written || file.getSize() != (juce::int64)image.getSize() || !file.loadFileAsData(back) ||
+        back != image)
+    {
+        file.deleteFile();
+        return {};
+    }
     prune(folder, when);
     return file;
 }

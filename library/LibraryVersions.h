@@ -1,12 +1,14 @@
 // LibraryVersions: the earlier versions of the library file kept in the "Library history" folder: each
-// write keeps the version it replaces there, pruned to the newest 20 plus the newest of each of the
-// last 30 days; the list of versions by date; and a summary of how two data images differ (slots
-// changed per bank, wave shapes, combos). Pure functions over files and bytes; message thread.
+// write keeps the version it replaces there (written whole and read back before anything is pruned),
+// pruned to the newest 20 plus the newest of each of the last 30 days; the list of the versions this
+// system wrote, by date; and a summary of how two data images differ (slots changed per bank, wave
+// shapes, combos). Pure functions over files and bytes; message thread.
 #pragma once
 
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace zentak::libraryversions
@@ -21,11 +23,24 @@ struct Version
     juce::Time when;
 };
 
-/** Keeps image as a new version in folder ("Library 2026-12-13 20.15.03.evl", a suffix when taken)
-    and prunes; the file written, or an empty file when it could not be. */
-juce::File keep(const juce::File& folder, const juce::MemoryBlock& image, juce::Time when);
+/** Writes data to a new file target; true when it says it did. */
+using Writer = std::function<bool(const juce::File& target, const juce::MemoryBlock& data)>;
 
-/** The versions in folder, newest first: the time from the file name, else its modification time. */
+/** How every version is written: a temporary file beside target, flushed, its size checked, then
+    renamed to target. On failure target is not created. */
+bool writeWhole(const juce::File& target, const juce::MemoryBlock& data);
+
+/** Keeps image as a new version in folder ("Library 2026-12-13 20.15.03.evl", " (2)" and on when the
+    name is taken), reads it back, and prunes only when it holds image whole; the file written, or an
+    empty file when it could not be written or read back (a bad file is removed, nothing is pruned). */
+juce::File keep(const juce::File& folder, const juce::MemoryBlock& image, juce::Time when,
+                const Writer& write = writeWhole);
+
+/** True for a name keep() gives: "Library YYYY-MM-DD HH.MM.SS.evl" or "… (N).evl". */
+bool isVersionName(const juce::String& fileName);
+
+/** The versions in folder that keep() wrote (by their names; any other file is left alone), newest
+    first by the time their names carry. */
 std::vector<Version> list(const juce::File& folder);
 
 /** Which of the versions (newest first) the rule lets go: all but the newest 20 and the newest of each

@@ -92,6 +92,8 @@ const char* hostName(int index);
 
 /** The 192 bytes of the initial program (Init column, sequencer steps 0). */
 const std::array<std::uint8_t, numProgramParams>& initialProgram();
+/** The name an initialised slot carries with the initial program (padded with spaces to 16). */
+constexpr const char* initialProgramName = "Untitled";
 
 /** The global parameters shown on the global settings panel, in panel order. */
 const std::array<GlobalParamInfo, 11>& globalParams();

@@ -1,10 +1,13 @@
-// The librarian's search over the banks and the factory sets, and its groups of duplicate and
-// near-duplicate sounds (free slots never among them).
+// The librarian's search over the banks and the factory sets, its groups of duplicate and
+// near-duplicate sounds (every member near whichever is kept, the initial sound never among them), and
+// what a free slot is.
 #include "library/Bank_Program.h"
 #include "library/Librarian.h"
 #include "sounddata/ParamCatalogue.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace zentak;
 
@@ -57,7 +60,7 @@ TEST(Librarian, SearchFindsAnyPartOfTheNameInAnyCaseAndByCategory)
     EXPECT_EQ(librarian::placeText(index.at(512 + 128 + 9)), "F1 B:010");
 }
 
-TEST(Librarian, DuplicatesGroupSameAndNearSoundsButNeverFreeSlots)
+TEST(Librarian, DuplicatesGroupOnlySoundsWithinReachOfWhicheverIsKept)
 {
     const auto& initial = params::initialProgram();
     const auto a = soundWith(1), b = soundWith(2);
@@ -65,13 +68,16 @@ TEST(Librarian, DuplicatesGroupSameAndNearSoundsButNeverFreeSlots)
     b1[10] ^= 1;
     b2[10] ^= 1;
     b2[50] ^= 3; // one from b1, two from b
-    const auto c = soundWith(3);
-    // 0 free, 1 a, 2 free, 3 b, 4 a, 5 b2, 6 c, 7 free, 8 b1
-    const std::vector<const std::uint8_t*> programs = {initial.data(), a.data(),       initial.data(),
-                                                       b.data(),       a.data(),       b2.data(),
-                                                       c.data(),       initial.data(), b1.data()};
-    EXPECT_TRUE(librarian::isFree(initial.data()));
-    EXPECT_FALSE(librarian::isFree(a.data()));
+    const auto c = soundWith(3), d = soundWith(4);
+    auto d1 = d, d2 = d;
+    d1[10] ^= 1;
+    d2[60] ^= 1; // both one from d, two from each other
+    // 0 free, 1 a, 2 free, 3 b, 4 a, 5 b2, 6 c, 7 free, 8 b1, 9 d, 10 d1, 11 d2
+    const std::vector<const std::uint8_t*> programs = {
+        initial.data(), a.data(),       initial.data(), b.data(), a.data(),  b2.data(),
+        c.data(),       initial.data(), b1.data(),      d.data(), d1.data(), d2.data()};
+    EXPECT_TRUE(librarian::isInitialSound(initial.data()));
+    EXPECT_FALSE(librarian::isInitialSound(a.data()));
     EXPECT_EQ(librarian::distance(b.data(), b2.data()), 2);
     EXPECT_EQ(librarian::distance(a.data(), c.data(), 3), 4) << "counting stops past the limit";
 
@@ -79,12 +85,12 @@ TEST(Librarian, DuplicatesGroupSameAndNearSoundsButNeverFreeSlots)
     {
         int within;
         std::vector<std::vector<int>> members;
-        std::vector<int> widest;
+        std::vector<int> widest; // from the first member
     };
     const Case cases[] = {
         {0, {{1, 4}}, {0}},
-        {1, {{1, 4}, {3, 5, 8}}, {0, 1}}, // b and b2 are linked through b1
-        {2, {{1, 4}, {3, 5, 8}}, {0, 2}},
+        {1, {{1, 4}, {3, 8}, {9, 10}}, {0, 1, 1}}, // b2 is one from b1 but two from b; d2 two from d1
+        {2, {{1, 4}, {3, 5, 8}, {9, 10, 11}}, {0, 2, 1}},
     };
     for (const auto& t : cases)
     {
@@ -94,8 +100,42 @@ TEST(Librarian, DuplicatesGroupSameAndNearSoundsButNeverFreeSlots)
         {
             EXPECT_EQ(groups[g].members, t.members[g]) << "within " << t.within;
             EXPECT_EQ(groups[g].maxDistance, t.widest[g]) << "within " << t.within;
+            for (int kept : groups[g].members)
+                for (int m : groups[g].members)
+                    EXPECT_LE(librarian::distance(programs[(size_t)kept], programs[(size_t)m]), t.within)
+                        << "within " << t.within << ": " << m << " is too far from " << kept;
         }
     }
+    const auto wide = librarian::findDuplicates(programs, 2);
+    EXPECT_EQ(librarian::spreadFrom(programs, wide[1], 8), 1) << "b1 is one from b and from b2";
+    EXPECT_EQ(librarian::spreadFrom(programs, wide[2], 10), 2) << "d1 is two from d2";
     EXPECT_TRUE(librarian::findDuplicates({initial.data(), initial.data(), initial.data()}, 0).empty())
         << "free slots are no duplicate group";
+}
+
+TEST(Librarian, AFreeSlotIsTheInitialSoundUnderTheInitialName)
+{
+    Bank_Program bank("Bank");
+    bank.initialise();
+    EXPECT_TRUE(librarian::isFree(bank.slotData(0))) << "an initialised slot";
+
+    struct Case
+    {
+        const char* name; // 16 bytes
+        bool initialSound, free;
+    };
+    const Case cases[] = {
+        {"Untitled        ", true, true},  {"Untitled\0\0\0\0\0\0\0\0", true, true},
+        {"My Init         ", true, false}, // the user's own program on the initial sound
+        {"                ", true, false}, {"Untitled        ", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::array<std::uint8_t, 208> record{};
+        bank.copySlot(0, record.data());
+        std::memcpy(record.data() + 192, c.name, 16);
+        if (!c.initialSound)
+            record[16] ^= 1;
+        EXPECT_EQ(librarian::isFree(record.data()), c.free) << c.name << " " << c.initialSound;
+    }
 }

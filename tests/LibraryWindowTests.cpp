@@ -458,25 +458,68 @@ TEST_F(LibraryWindow, TheSearchFindsCopiesAndClearsDuplicatesAsLibrarySteps)
     EXPECT_TRUE(state().libraryHistory().nextUndo()->label.startsWith("Copy F2 "))
         << state().libraryHistory().nextUndo()->label;
 
-    // Two slots of bank A with the same sound: one group; clearing keeps the first.
+    // Group 1: two slots of bank A and the copy in bank D with the same sound. Group 2: near sounds in
+    // bank B, each one parameter from the next (B:003 is two from B:001, so it is no member).
     const auto sound = state().programBank(3)->getSlot(20);
     state().programBank(0)->setSlot(40, sound);
     state().programBank(0)->setSlot(90, sound);
+    auto near = sound;
+    for (int i = 100; i < 110; ++i)
+        static_cast<std::uint8_t*>(near.getData())[i] ^= 2; // far from group 1
+    for (int s = 0; s < 3; ++s)
+    {
+        static_cast<std::uint8_t*>(near.getData())[10 + 40 * s] ^= 1;
+        state().programBank(1)->setSlot(s, near);
+    }
+    const auto b1 = state().programBank(1)->getSlot(0), b2 = state().programBank(1)->getSlot(1);
+    const auto b3 = state().programBank(1)->getSlot(2);
     search->refresh();
-    search->findDuplicates(0);
-    ASSERT_TRUE(search->clearButton().isEnabled());
-    ASSERT_GE(search->rows().size(), 4u);
-    EXPECT_TRUE(search->rowText(0).startsWith("Group 1: same sound")) << search->rowText(0);
+    search->findDuplicates(1);
+    const auto rowOf = [&](const juce::String& place)
+    {
+        for (int r = 0; r < (int)search->rows().size(); ++r)
+            if (search->rowText(r).startsWith(place + "  "))
+                return r;
+        return -1;
+    };
+    std::vector<juce::String> listed;
+    for (int r = 0; r < (int)search->rows().size(); ++r)
+        listed.push_back(search->rowText(r).upToFirstOccurrenceOf("  ", false, false));
+    EXPECT_EQ(listed, (std::vector<juce::String>{"Group 1: same sound", "A:041", "A:091", "D:021",
+                                                 "Group 2: up to 1 parameter from B:001", "B:001", "B:002"}));
+    EXPECT_EQ(search->chosenGroup(), 0);
+    EXPECT_TRUE(search->rowText(1).endsWith("(kept)")) << "the first is kept until another is marked";
+
+    // Keeping B:002 chooses group 2; Clear acts on that group alone.
+    search->keepRow(rowOf("B:002"));
+    EXPECT_EQ(search->chosenGroup(), 1);
+    EXPECT_EQ(search->rowText(rowOf("B:001") - 1), juce::String("Group 2: up to 1 parameter from B:002"));
+    EXPECT_EQ(search->clearButton().getButtonText(), juce::String("Clear Group 2"));
     search->clearButton().triggerClick();
     settle();
-    EXPECT_TRUE(state().programBank(0)->getSlot(40) == sound) << "the first of the group is kept";
-    EXPECT_TRUE(librarian::isFree(state().programBank(0)->slotData(90)));
+    EXPECT_TRUE(librarian::isFree(state().programBank(1)->slotData(0)));
+    EXPECT_TRUE(state().programBank(1)->getSlot(1) == b2) << "the program marked is kept";
+    EXPECT_TRUE(state().programBank(1)->getSlot(2) == b3) << "two from B:001, it was never in its group";
+    EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound) << "group 1 waits for a clear of its own";
+    EXPECT_TRUE(notice().contains("Cleared 1 duplicate to the initial program, keeping B:002")) << notice();
+
+    // Group 1 with A:091 kept: the other two are cleared.
+    search->findDuplicates(0);
+    ASSERT_TRUE(search->rowText(0).startsWith("Group 1: same sound")) << search->rowText(0);
+    search->keepRow(rowOf("A:091"));
+    search->clearButton().triggerClick();
+    settle();
+    EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound);
+    EXPECT_TRUE(librarian::isFree(state().programBank(0)->slotData(40)));
     EXPECT_TRUE(librarian::isFree(state().programBank(3)->slotData(20))) << "the copy in bank D was one too";
     EXPECT_TRUE(notice().contains("duplicates to the initial program")) << notice();
     window->bankFileMenuChosen(420); // Undo
     settle();
-    EXPECT_TRUE(state().programBank(0)->getSlot(90) == sound);
-    // The two slots set straight into the bank above are a step of their own, then the copy.
+    EXPECT_TRUE(state().programBank(0)->getSlot(40) == sound);
+    window->bankFileMenuChosen(420);
+    settle();
+    EXPECT_TRUE(state().programBank(1)->getSlot(0) == b1);
+    // The slots set straight into the banks above are a step of their own, then the copy.
     window->bankFileMenuChosen(420);
     settle();
     EXPECT_FALSE(state().programBank(0)->getSlot(90) == sound);
@@ -625,6 +668,127 @@ TEST_F(LibraryWindow, ImportShowsWhatItFoundAndChangesNothingBeforeImport)
     settle();
     EXPECT_EQ(window->importPreviewPanel(), nullptr);
     EXPECT_EQ(state().buildDataImage(), before);
+
+    // Messages skipped as malformed are shown under the name of the file they came from.
+    const auto malformed = juce::File(ZENTAK_TEST_DATA).getChildFile("import_malformed.syx");
+    nextFile = malformed;
+    window->bankFileMenuChosen(505);
+    settle();
+    preview = window->importPreviewPanel();
+    ASSERT_NE(preview, nullptr);
+    const auto said = programimport::importFile(malformed).warnings;
+    ASSERT_EQ(said.size(), 4);
+    juce::StringArray expected{"Warnings about whole files:"};
+    for (const auto& w : said)
+        expected.add("import_malformed.syx: " + w);
+    EXPECT_EQ(preview->notesText(), expected.joinIntoString("\n"));
+    EXPECT_TRUE(said[0].contains("229 bytes")) << said[0];
+}
+
+TEST_F(LibraryWindow, ImportRefusesWhenTheBanksChangedSinceThePreviewShowedItsPlan)
+{
+    // Bank B free but for "Mine" at B:006; the preview of five programs is open while the banks change.
+    state().programBank(1)->initialise();
+    auto mine = state().programBank(1)->getSlot(5);
+    static_cast<std::uint8_t*>(mine.getData())[0] ^= 0x22;
+    state().programBank(1)->setSlot(5, mine);
+    state().programBank(1)->setSlotName(5, "Mine");
+    const auto written = [&mine](const char* name)
+    {
+        auto r = mine;
+        static_cast<std::uint8_t*>(r.getData())[1] ^= 0x22;
+        records::encodeName(name, static_cast<std::uint8_t*>(r.getData()) + records::nameOffset);
+        return r;
+    };
+    window->runCommand(99);
+    const auto fileOf = juce::File(ZENTAK_TEST_DATA).getChildFile("import_mixed.syx");
+
+    struct Case
+    {
+        const char* what;
+        int start;
+        std::function<void()> meanwhile;
+        const char* shownNow; // the start of the summary shown after the refusal
+    };
+    const std::vector<Case> cases = {
+        {"a write into a free slot it would fill", -1,
+         [&] {
+             state().putProgramInLibrary({1, 1}, written("Two"), "Write B:002");
+         },
+         "5 of 5 programs go to B:001, B:003-B:005, B:007. Nothing is replaced."},
+        {"a write into a slot it said it would not replace", 0,
+         [&] {
+             state().putProgramInLibrary({1, 2}, written("Three"), "Write B:003");
+         },
+         "5 of 5 programs go to B:001-B:005. Replaced: 2 (B:002 Two, B:003 Three)."},
+        {"an undo that frees a slot it said it would replace", 0, [&] { state().undoLibrary(); },
+         "5 of 5 programs go to B:001-B:005. Replaced: 1 (B:002 Two)."},
+        {"another program written where it said it would replace Mine", 4,
+         [&] {
+             state().putProgramInLibrary({1, 5}, written("Other"), "Write B:006");
+         },
+         "5 of 5 programs go to B:005-B:009. Replaced: 1 (B:006 Other)."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        nextFile = fileOf;
+        window->bankFileMenuChosen(505);
+        settle();
+        auto* preview = window->importPreviewPanel();
+        ASSERT_NE(preview, nullptr);
+        preview->setTarget(1, c.start);
+        c.meanwhile();
+        settle();
+        const auto banks = state().buildDataImage();
+        preview->importButton().triggerClick();
+        settle();
+        ASSERT_EQ(window->importPreviewPanel(), preview) << "the preview stays open";
+        EXPECT_EQ(state().buildDataImage(), banks) << "nothing replaced that the preview did not show";
+        EXPECT_TRUE(notice().contains("the banks changed while the import's preview was open")) << notice();
+        EXPECT_TRUE(preview->summaryText().startsWith(c.shownNow)) << preview->summaryText();
+        preview->cancelButton().triggerClick();
+        settle();
+    }
+
+    // Unchanged banks: the plan made again is the one shown, and Import goes ahead.
+    nextFile = fileOf;
+    window->bankFileMenuChosen(505);
+    settle();
+    ASSERT_NE(window->importPreviewPanel(), nullptr);
+    window->importPreviewPanel()->setTarget(1, 0);
+    window->importPreviewPanel()->importButton().triggerClick();
+    settle();
+    EXPECT_EQ(window->importPreviewPanel(), nullptr);
+    EXPECT_EQ(state().programBank(1)->slotName(1).trimEnd(), juce::String("Glass Keys"));
+}
+
+TEST_F(LibraryWindow, APackedBankOffersItsProgramsAndLeavesItsFreeSlotsUnticked)
+{
+    Bank_Program packed("Packed");
+    packed.initialise();
+    for (int s : {0, 1})
+    {
+        auto r = packed.getSlot(s);
+        static_cast<std::uint8_t*>(r.getData())[3] = (std::uint8_t)(50 + s);
+        packed.setSlot(s, r);
+        packed.setSlotName(s, "Packed " + juce::String(s));
+    }
+    const auto bytes = libraryfiles::writeProgramBank(packed, 0);
+    state().programBank(1)->initialise();
+    window->runCommand(99);
+    nextFile = write("packed.syx", bytes.getData(), bytes.getSize());
+    window->bankFileMenuChosen(505);
+    settle();
+    auto* preview = window->importPreviewPanel();
+    ASSERT_NE(preview, nullptr);
+    preview->setTarget(1, -1);
+    ASSERT_EQ(preview->candidates().size(), 128u);
+    preview->tickAll(true);
+    EXPECT_EQ(preview->summaryText(),
+              juce::String("2 of 2 programs go to B:001-B:002. Nothing is replaced."));
+    EXPECT_TRUE(preview->rowText(2).startsWith("[ ] Untitled | - | packed.syx, A:003 | free slot"))
+        << preview->rowText(2);
 }
 
 TEST_F(LibraryWindow, LibraryFilesVersionsAndAnExportedSelectionGoThroughTheDialogs)
@@ -660,22 +824,51 @@ TEST_F(LibraryWindow, LibraryFilesVersionsAndAnExportedSelectionGoThroughTheDial
     agree = true;
 
     // The versions kept, listed by date with what differs; a chosen one comes back.
-    EXPECT_FALSE(window->buildLibraryVersionsMenu().containsAnyActiveItems());
+    EXPECT_FALSE(window->buildLibraryVersionsMenu().menu.containsAnyActiveItems());
+    const auto folder = state().libraryVersionsFolder();
     auto older = state().buildDataImage();
     static_cast<std::uint8_t*>(older.getData())[image::namesOffset + image::namesBankStride * 3] = 'Q';
-    ASSERT_NE(libraryversions::keep(state().libraryVersionsFolder(), older,
-                                    juce::Time(2026, 11, 1, 9, 30, 0, 0, true)),
-              juce::File());
-    state().libraryVersionsFolder().getChildFile("Library 2026-11-30 08.00.00.evl").replaceWithText("broken");
-    const auto versions = texts(window->buildLibraryVersionsMenu());
+    const auto olderFile = libraryversions::keep(folder, older, juce::Time(2026, 11, 1, 9, 30, 0, 0, true));
+    ASSERT_NE(olderFile, juce::File());
+    folder.getChildFile("Library 2026-11-30 08.00.00.evl").replaceWithText("broken");
+    window->bankFileMenuChosen(502); // Restore Library Version…
+    auto versions = texts(menu);
     ASSERT_EQ(versions.size(), 3);
-    EXPECT_EQ(versions[1], juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 D: 1 slot"));
+    const auto olderItem = juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 D: 1 slot");
+    EXPECT_EQ(versions[1], olderItem);
     EXPECT_EQ(versions[2], juce::String::fromUTF8("2026-11-30 08:00:00 \u2014 cannot be read"));
-    window->libraryVersionChosen(1);
-    settle();
+
+    // Another window keeps a newer version while the menu is open: the item restores what it showed.
+    auto newer = state().buildDataImage();
+    static_cast<std::uint8_t*>(newer.getData())[image::namesOffset + image::namesBankStride * 2] = 'N';
+    const auto newerFile = libraryversions::keep(folder, newer, juce::Time(2026, 11, 2, 9, 30, 0, 0, true));
+    ASSERT_NE(newerFile, juce::File());
+    ASSERT_EQ(libraryversions::list(folder).front().file, newerFile) << "first in the list read now";
+    choose({olderItem});
     EXPECT_TRUE(state().programBank(3)->slotName(0).startsWith("Q"));
+    EXPECT_FALSE(state().programBank(2)->slotName(0).startsWith("N"))
+        << "not the version that took its place";
     EXPECT_EQ(state().libraryHistory().nextUndo()->label,
               juce::String("Restore Library Version of 2026-12-01 09:30"));
+
+    // A version pruned, or written over, after the menu was shown is refused with a notice.
+    const auto refused =
+        [&](const std::function<void()>& meanwhile, const juce::String& item, const char* says)
+    {
+        window->bankFileMenuChosen(502);
+        meanwhile();
+        const auto image = state().buildDataImage();
+        const int questionsBefore = questions;
+        choose({item});
+        EXPECT_EQ(state().buildDataImage(), image) << says;
+        EXPECT_EQ(questions, questionsBefore) << says;
+        EXPECT_TRUE(notice().contains(says)) << notice();
+    };
+    refused([&] { ASSERT_TRUE(olderFile.replaceWithData(newer.getData(), newer.getSize())); },
+            juce::String::fromUTF8("2026-12-01 09:30:00 \u2014 the same as the library now"),
+            "changed since the menu was shown");
+    refused([&] { ASSERT_TRUE(newerFile.deleteFile()); },
+            juce::String::fromUTF8("2026-12-02 09:30:00 \u2014 C: 1 slot, D: 1 slot"), "is no longer in");
 
     // The marked programs as one file of program dumps with their names.
     state().programBank(0)->setSlotName(6, "Sixth");

@@ -2,9 +2,11 @@
 // in, loading a library as one undoable step (wave shapes and combos too), and the import's plan:
 // what a file or folder holds, which of it is already in the banks, and where the ticked programs land.
 #include "TestSupport.h"
+#include "library/Bank_Combo.h"
 #include "library/Bank_Program.h"
 #include "library/DataImage.h"
 #include "library/ImportPlan.h"
+#include "library/LibraryFiles.h"
 #include "library/LibraryVersions.h"
 #include "library/WaveBank.h"
 #include "sounddata/ParamCatalogue.h"
@@ -117,6 +119,89 @@ TEST(LibraryVersions, KeptVersionsAreListedNewestFirstPrunedAndCompared)
     EXPECT_EQ(libraryversions::compare(a, a).text(), juce::String("the same as the library now"));
 }
 
+TEST(LibraryVersions, AVersionIsKeptOnlyWhenItReadsBackWholeAndPruningWaitsForIt)
+{
+    TempFolder temp;
+    const auto folder = temp.folder.getChildFile(libraryversions::folderName);
+    juce::MemoryBlock image(image::size, true);
+    for (int k = 0; k < libraryversions::newestKept; ++k)
+    {
+        image[7] = (char)k;
+        ASSERT_NE(libraryversions::keep(folder, image, at(13, 0) + juce::RelativeTime::minutes(k)),
+                  juce::File());
+    }
+    const auto oldest = libraryversions::list(folder).back().file;
+    image[7] = 99;
+
+    // The writers a full disk or a failing device amounts to: one that says so, one that stops short
+    // and says it succeeded, one whose bytes come back different.
+    const std::vector<std::pair<const char*, libraryversions::Writer>> writers = {
+        {"refused", [](const juce::File&, const juce::MemoryBlock&) { return false; }},
+        {"cut short", [](const juce::File& f, const juce::MemoryBlock& d)
+         { return f.replaceWithData(d.getData(), d.getSize() / 2); }},
+        {"other bytes",
+         [](const juce::File& f, const juce::MemoryBlock& d)
+         {
+             auto wrong = d;
+             wrong[1000] ^= 1;
+             return f.replaceWithData(wrong.getData(), wrong.getSize());
+         }},
+    };
+    for (const auto& [what, writer] : writers)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(libraryversions::keep(folder, image, at(13, 1), writer), juce::File());
+        EXPECT_TRUE(oldest.existsAsFile()) << "nothing is pruned for a version that was not kept";
+        EXPECT_EQ(libraryversions::list(folder).size(), (size_t)libraryversions::newestKept);
+        EXPECT_FALSE(folder.getChildFile("Library 2026-12-13 01.00.00.evl").exists())
+            << "the bad file is removed";
+    }
+
+    // The writer every version uses fails without leaving a file where the folder cannot hold one.
+    const auto notAFolder = temp.folder.getChildFile("plain file");
+    ASSERT_TRUE(notAFolder.replaceWithText("x"));
+    EXPECT_FALSE(libraryversions::writeWhole(notAFolder.getChildFile("v.evl"), image));
+
+    const auto kept = libraryversions::keep(folder, image, at(13, 1));
+    ASSERT_NE(kept, juce::File());
+    juce::MemoryBlock back;
+    ASSERT_TRUE(kept.loadFileAsData(back));
+    EXPECT_EQ(back, image);
+    EXPECT_FALSE(oldest.exists()) << "a version read back whole lets the oldest go";
+}
+
+TEST(LibraryVersions, OnlyTheVersionFilesThisSystemWroteAreListedOrPruned)
+{
+    TempFolder temp;
+    const auto folder = temp.folder.getChildFile(libraryversions::folderName);
+    ASSERT_TRUE(folder.createDirectory());
+    const juce::StringArray strays = {"My Library.evl",
+                                      "Library backup.evl",
+                                      "Library 2026-12-01 09.00.00 copy.evl",
+                                      "Library 2026-12-01 09.00.00 (x).evl",
+                                      "Library 2026-12-01 9.00.00.evl",
+                                      "Library 2026-12-01 09:00:00.evl"};
+    for (const auto& name : strays)
+    {
+        ASSERT_TRUE(folder.getChildFile(name).replaceWithText("someone else's"));
+        EXPECT_FALSE(libraryversions::isVersionName(name)) << name;
+    }
+    EXPECT_TRUE(libraryversions::isVersionName("Library 2026-12-01 09.00.00.evl"));
+    EXPECT_TRUE(libraryversions::isVersionName("Library 2026-12-01 09.00.00 (12).evl"));
+    EXPECT_TRUE(libraryversions::list(folder).empty());
+
+    juce::MemoryBlock image(image::size, true);
+    for (int k = 0; k < 25; ++k)
+        ASSERT_NE(libraryversions::keep(folder, image, at(13, 0) + juce::RelativeTime::minutes(k)),
+                  juce::File());
+    const auto versions = libraryversions::list(folder);
+    EXPECT_EQ(versions.size(), (size_t)libraryversions::newestKept);
+    for (const auto& v : versions)
+        EXPECT_TRUE(v.file.getFileName().startsWith("Library 2026-12-13 ")) << v.file.getFileName();
+    for (const auto& name : strays)
+        EXPECT_TRUE(folder.getChildFile(name).existsAsFile()) << name << " was pruned";
+}
+
 TEST(WholeLibrary, ALoadedLibraryIsOneStepThatUndoTakesBackWithItsWaveShapesAndCombos)
 {
     TempFolder temp;
@@ -216,7 +301,9 @@ TEST(ImportPlan, AFolderYieldsEveryProgramWithItsSourceAndItsDuplicatesInTheBank
         {"Pad", "import_mixed.syx, B:128"},
         {"import_mixed 2", "import_mixed.syx, message 12"},
         {"Split Lead", "sub/import_two_tracks.mid, A:006"},
-        {"Early Name", "sub/import_two_tracks.mid, B:033"}};
+        {"Early Name", "sub/import_two_tracks.mid, B:033"},
+        {"import_two_track", "sub/import_two_tracks.mid, message 5"}};
+    ASSERT_EQ(expected.size(), found.candidates.size());
     for (size_t k = 0; k < expected.size(); ++k)
     {
         EXPECT_EQ(found.candidates[k].name, juce::String(expected[k].first)) << k;
@@ -227,6 +314,11 @@ TEST(ImportPlan, AFolderYieldsEveryProgramWithItsSourceAndItsDuplicatesInTheBank
     for (size_t k = 0; k < found.candidates.size(); ++k)
         EXPECT_EQ(found.candidates[k].duplicateOf.isEmpty(), k != 1) << k;
     EXPECT_EQ(found.notes.joinIntoString("|"), juce::String("readme.syx: no SysEx message"));
+    EXPECT_EQ(
+        found.warnings.joinIntoString("|"),
+        juce::String("import_mixed.syx: 1 name message for slots that no program dump in the file fills; "
+                     "skipped"))
+        << "what the import says of a whole file, under its name";
 }
 
 TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNamed)
@@ -234,9 +326,11 @@ TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNam
     FreeBanks free;
     auto& owned = free.owned;
     const auto& banks = free.banks;
-    // Bank B: sounds in slots 0-2 and 125-127; the rest free.
+    // Bank B: sounds in slots 0-2 and 125-127, the initial sound under a name of the user's own in slot
+    // 3 (a program, not a free slot); the rest free.
     for (int s : {0, 1, 2, 125, 126, 127})
         putSound(*owned[1], s, s + 1, "Own " + juce::String(s));
+    owned[1]->setSlotName(3, "My Init");
     std::vector<importplan::Candidate> candidates(5);
     for (size_t k = 0; k < candidates.size(); ++k)
         candidates[k].record[0] = (std::uint8_t)(k + 1);
@@ -249,8 +343,8 @@ TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNam
         int left;
     };
     const std::vector<Case> cases = {
-        {-1, {3, 4, 5, 6}, {}, 0},    // the first free slots
-        {1, {1, 2, 3, 4}, {1, 2}, 0}, // from slot 2 on: two programs replaced
+        {-1, {4, 5, 6, 7}, {}, 0},       // the first free slots
+        {1, {1, 2, 3, 4}, {1, 2, 3}, 0}, // from slot 2 on: three programs replaced
         {124, {124, 125, 126, 127}, {125, 126, 127}, 0},
         {126, {126, 127}, {126, 127}, 2}, // two do not fit
     };
@@ -275,9 +369,48 @@ TEST(ImportPlan, TickedProgramsLandFromASlotOrInTheFreeSlotsAndTheReplacedAreNam
             EXPECT_EQ(plan.puts.back().second[0], plan.left > 0 ? 2 : 5) << "the unticked third is skipped";
         }
     }
-    for (int s = 3; s < 125; ++s)
+    for (int s = 4; s < 125; ++s)
         putSound(*owned[1], s, s + 1, "Full");
     const auto full = importplan::place(banks, candidates, 1, -1);
     EXPECT_TRUE(full.puts.empty());
     EXPECT_EQ(full.left, 4);
+}
+
+TEST(ImportPlan, TheFreeSlotsOfPackedBanksAndDataImagesAreListedUntickedAndNeverCountedAsPrograms)
+{
+    // Bank A holds two sounds and the initial sound under the user's name; the rest are free slots.
+    FreeBanks source;
+    putSound(*source.owned[0], 0, 1, "One");
+    putSound(*source.owned[0], 5, 2, "Two");
+    source.owned[0]->setSlotName(9, "My Init");
+    WaveBank waves;
+    std::array<std::unique_ptr<Bank_Combo>, 3> combos;
+    const Bank_Combo* comboBanks[3]{};
+    for (size_t c = 0; c < 3; ++c)
+        comboBanks[c] = (combos[c] = std::make_unique<Bank_Combo>("Combo")).get();
+    const Bank_Program* programBanks[4] = {source.owned[0].get(), source.owned[1].get(),
+                                           source.owned[2].get(), source.owned[3].get()};
+    const auto bankFile = libraryfiles::writeProgramBank(*source.owned[0], 0);
+    const auto dataImage = image::build(programBanks, waves, comboBanks);
+
+    const std::vector<std::pair<const char*, const juce::MemoryBlock*>> files = {{"packed.syx", &bankFile},
+                                                                                 {"library.evl", &dataImage}};
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        FreeBanks into;
+        const auto found = importplan::gatherBytes(bytes->getData(), bytes->getSize(), name, into.banks);
+        ASSERT_EQ(found.candidates.size(), juce::String(name).endsWith(".evl") ? 512u : 128u);
+        EXPECT_EQ(found.programs(), 3);
+        std::vector<juce::String> ticked;
+        for (const auto& c : found.candidates)
+        {
+            EXPECT_EQ(c.filler, !c.ticked) << c.source;
+            if (c.ticked)
+                ticked.push_back(c.name + " " + c.source.fromFirstOccurrenceOf(", ", false, false));
+        }
+        EXPECT_EQ(ticked, (std::vector<juce::String>{"One A:001", "Two A:006", "My Init A:010"}));
+        const auto plan = importplan::place(into.banks, found.candidates, 2, 0);
+        EXPECT_EQ(plan.puts.size(), 3u) << "only the programs land";
+    }
 }

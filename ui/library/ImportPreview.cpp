@@ -10,6 +10,8 @@ namespace
 {
 using libraryhistory::placeText;
 
+constexpr const char* fillerNote = "free slot (initial program), not ticked";
+
 /** "A:003-A:007, A:010" for places in order. */
 juce::String rangesText(const std::vector<libraryhistory::Place>& places)
 {
@@ -62,17 +64,29 @@ cancel.onClick = [this]
 for (auto* b : {&all, &none, &duplicates, &import, &cancel})
     addAndMakeVisible(*b);
 
-for (auto* l : {&summary, &notes})
-{
-    l->setColour(juce::Label::textColourId, panellook::text);
-    l->setFont(juce::Font(13.0f));
-    l->setJustificationType(juce::Justification::topLeft);
-    addAndMakeVisible(*l);
-}
-notes.setColour(juce::Label::textColourId, panellook::text.withAlpha(0.7f));
-notes.setText(found.notes.isEmpty() ? juce::String()
-                                    : "Not imported: " + found.notes.joinIntoString("; ") + ".",
-              juce::dontSendNotification);
+summary.setColour(juce::Label::textColourId, panellook::text);
+summary.setFont(juce::Font(13.0f));
+summary.setJustificationType(juce::Justification::topLeft);
+addAndMakeVisible(summary);
+
+// Files left out and what the import said about whole files, each under its file's name; as many lines
+// as there are, scrolled.
+juce::StringArray lines;
+if (!found.notes.isEmpty())
+    lines.add("Not imported: " + found.notes.joinIntoString("; ") + ".");
+if (!found.warnings.isEmpty())
+    lines.add("Warnings about whole files:");
+lines.addArray(found.warnings);
+notes.setMultiLine(true, true);
+notes.setReadOnly(true);
+notes.setCaretVisible(false);
+notes.setScrollbarsShown(true);
+notes.setFont(juce::Font(13.0f));
+notes.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+notes.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+notes.setColour(juce::TextEditor::textColourId, panellook::text.withAlpha(0.75f));
+notes.setText(lines.joinIntoString("\n"), false);
+addAndMakeVisible(notes);
 update();
 } // namespace zentak
 
@@ -92,8 +106,9 @@ void ImportPreview::setTicked(int row, bool ticked)
 
 void ImportPreview::tickAll(bool ticked)
 {
+    // Free slots of a packed bank or data image are no programs: only a click of their own ticks one.
     for (auto& c : found.candidates)
-        c.ticked = ticked;
+        c.ticked = ticked && !c.filler;
     update();
 }
 
@@ -113,12 +128,16 @@ void ImportPreview::setTarget(int bank, int startSlot)
     update();
 }
 
+importplan::Placement ImportPreview::placeNow() const
+{
+    return importplan::place({controller.programBank(0), controller.programBank(1), controller.programBank(2),
+                              controller.programBank(3)},
+                             found.candidates, bankBox.getSelectedId() - 1, startBox.getSelectedId() - 2);
+}
+
 void ImportPreview::update()
 {
-    const int bank = bankBox.getSelectedId() - 1, start = startBox.getSelectedId() - 2;
-    plan = importplan::place({controller.programBank(0), controller.programBank(1), controller.programBank(2),
-                              controller.programBank(3)},
-                             found.candidates, bank, start);
+    plan = placeNow();
     int ticked = 0, same = 0;
     for (const auto& c : found.candidates)
     {
@@ -136,7 +155,7 @@ void ImportPreview::update()
         std::vector<libraryhistory::Place> places;
         for (const auto& p : plan.puts)
             places.push_back(p.first);
-        text = juce::String((int)plan.puts.size()) + " of " + juce::String((int)found.candidates.size()) +
+        text = juce::String((int)plan.puts.size()) + " of " + juce::String(found.programs()) +
                " programs go to " + rangesText(places) + ". ";
         if (plan.replaced.empty())
             text << "Nothing is replaced.";
@@ -169,6 +188,8 @@ juce::String ImportPreview::rowText(int row) const
     juce::String text = juce::String(c.ticked ? "[x] " : "[ ] ") + c.name + " | " +
                         (c.category > 0 ? juce::String(categories::name(c.category)) : juce::String("-")) +
                         " | " + c.source;
+    if (c.filler)
+        text << " | " << fillerNote;
     if (c.duplicateOf.isNotEmpty())
         text << " | same as " << c.duplicateOf;
     if (!c.warnings.isEmpty())
@@ -180,8 +201,19 @@ void ImportPreview::pressImport()
 {
     if (plan.puts.empty() || !onImport)
         return;
-    onImport(plan, "Import " + juce::String((int)plan.puts.size()) + " Program" +
-                       (plan.puts.size() == 1 ? "" : "s"));
+    // The banks may have changed while the preview was open (a write, an undo, a receive): the plan is
+    // made again, and used only when it fills and replaces exactly the slots the preview showed.
+    const auto now = placeNow();
+    if (!importplan::sameSlots(plan, now))
+    {
+        update();
+        controller.addNotice("Not imported: the banks changed while the import's preview was open, and the "
+                             "import would now fill or replace other slots than it showed. The preview shows "
+                             "what it would do now; nothing was changed.");
+        return;
+    }
+    onImport(now,
+             "Import " + juce::String((int)now.puts.size()) + " Program" + (now.puts.size() == 1 ? "" : "s"));
 }
 
 void ImportPreview::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected)
@@ -206,9 +238,9 @@ void ImportPreview::paintListBoxItem(int row, juce::Graphics& g, int width, int 
     g.drawText(c.category > 0 ? juce::String(categories::name(c.category)) : juce::String("-"), 180, 0, 110,
                height, juce::Justification::centredLeft);
     g.drawText(c.source, 294, 0, 230, height, juce::Justification::centredLeft);
-    juce::String note;
+    juce::String note = c.filler ? juce::String(fillerNote) : juce::String();
     if (c.duplicateOf.isNotEmpty())
-        note = "same as " + c.duplicateOf;
+        note << (note.isEmpty() ? "" : "; ") << "same as " << c.duplicateOf;
     if (!c.warnings.isEmpty())
         note << (note.isEmpty() ? "" : "; ") << c.warnings.joinIntoString("; ");
     g.setColour(c.duplicateOf.isNotEmpty() ? panellook::accent : panellook::problem);
@@ -228,10 +260,12 @@ void ImportPreview::paint(juce::Graphics& g)
     g.drawRect(getLocalBounds(), 2);
     g.setColour(panellook::accent);
     g.setFont(juce::Font(17.0f, juce::Font::bold));
-    const auto count = (int)found.candidates.size();
+    const auto count = found.programs(), free = (int)found.candidates.size() - count;
     g.drawText("Import Programs: " + title + juce::String::fromUTF8(" \u2014 ") + juce::String(count) +
                    (count == 1 ? " program" : " programs") + " found in " + juce::String(found.files) +
-                   (found.files == 1 ? " file" : " files"),
+                   (found.files == 1 ? " file" : " files") +
+                   (free > 0 ? " (and " + juce::String(free) + (free == 1 ? " free slot)" : " free slots)")
+                             : juce::String()),
                14, 8, getWidth() - 28, 24, juce::Justification::centredLeft);
     g.setColour(panellook::text.withAlpha(0.7f));
     g.setFont(juce::Font(12.0f));
@@ -245,14 +279,16 @@ void ImportPreview::paint(juce::Graphics& g)
 void ImportPreview::resized()
 {
     const int w = getWidth(), h = getHeight();
-    list.setBounds(14, 56, w - 28, h - 56 - 132);
-    all.setBounds(14, h - 122, 90, 24);
-    none.setBounds(110, h - 122, 90, 24);
-    duplicates.setBounds(206, h - 122, 140, 24);
-    bankBox.setBounds(w - 330, h - 122, 130, 24);
-    startBox.setBounds(w - 194, h - 122, 180, 24);
-    summary.setBounds(14, h - 94, w - 28, 36);
-    notes.setBounds(14, h - 52, w - 260, 44);
+    // Notes and warnings take about six lines from the list when there are any (more scroll).
+    const int extra = notes.isEmpty() ? 0 : 56;
+    list.setBounds(14, 56, w - 28, h - 56 - 132 - extra);
+    all.setBounds(14, h - 122 - extra, 90, 24);
+    none.setBounds(110, h - 122 - extra, 90, 24);
+    duplicates.setBounds(206, h - 122 - extra, 140, 24);
+    bankBox.setBounds(w - 330, h - 122 - extra, 130, 24);
+    startBox.setBounds(w - 194, h - 122 - extra, 180, 24);
+    summary.setBounds(14, h - 94 - extra, w - 28, 36);
+    notes.setBounds(14, h - 56 - extra, w - 260, 50 + extra);
     import.setBounds(w - 230, h - 40, 100, 28);
     cancel.setBounds(w - 120, h - 40, 100, 28);
 }

@@ -11,6 +11,7 @@
 #include "EditorPanel.h"
 #include "ui/library/BankComp.h"
 #include "ui/library/ImportPreview.h"
+#include "ui/library/LibraryVersionsMenu.h"
 #include "ui/library/WriteSnd.h"
 #include "synthlink/MidiCntrState.h"
 #include "ui/keyboard/KeyBrd.h"
@@ -160,10 +161,11 @@ public:
     void fileMenuChosen(int id);
     void bankFileMenuChosen(int id);
     void restoreLibraryFromBackup();
-    /** The library's earlier versions by date, each with what differs from the library now (ids from
-        1, in the order of libraryversions::list); one disabled line when there are none. */
-    juce::PopupMenu buildLibraryVersionsMenu() const;
-    void libraryVersionChosen(int id);
+    /** The library's earlier versions by date, each with what differs from the library now, and what
+        each item showed; one disabled line when there are none. */
+    versionsmenu::Menu buildLibraryVersionsMenu() const;
+    /** Restores the version an item showed (refused with a notice when its file is gone or changed). */
+    void libraryVersionChosen(const versionsmenu::Shown& chosen);
     /** "Import Programs…": a file or folder through the import's preview. */
     void importPrograms();
     /** The preview of what was found (over the browser); Import puts the ticked programs as one step. */

@@ -6,9 +6,6 @@
 
 #include "MenuSeam.h"
 #include "sounddata/ProgramCategories.h"
-#include "library/DataImage.h"
-#include "library/LibraryVersions.h"
-#include "synthlink/SettingsFiles.h"
 #include "ui/library/FileCommands.h"
 
 namespace zentak
@@ -435,8 +432,17 @@ void MainComp::bankFileMenuChosen(int id)
     else if (id == 501)
         filecommands::loadLibrary(*controller, alive);
     else if (id == 502)
-        menus::show(buildLibraryVersionsMenu(), &bankBrowser->fileButton(),
-                    menus::whileAlive(alive, [this](int chosen) { libraryVersionChosen(chosen); }));
+    {
+        // The item chosen restores what it showed, found by its file and contents, not its position.
+        auto versions = buildLibraryVersionsMenu();
+        menus::show(std::move(versions.menu), &bankBrowser->fileButton(),
+                    menus::whileAlive(alive,
+                                      [this, shown = std::move(versions.shown)](int chosen)
+                                      {
+                                          if (chosen >= 1 && chosen <= (int)shown.size())
+                                              libraryVersionChosen(shown[(size_t)chosen - 1]);
+                                      }));
+    }
     else if (id == 503)
         startTransfer(7, 0, true); // into a dated file of its own: the library stays as it is
     else if (id == 504)
@@ -445,45 +451,14 @@ void MainComp::bankFileMenuChosen(int id)
         importPrograms();
 }
 
-juce::PopupMenu MainComp::buildLibraryVersionsMenu() const
+versionsmenu::Menu MainComp::buildLibraryVersionsMenu() const
 {
-    juce::PopupMenu m;
-    const auto versions = libraryversions::list(controller->libraryVersionsFolder());
-    if (versions.empty())
-    {
-        m.addItem(-1, "No earlier versions yet: one is kept each time the library file is written", false);
-        return m;
-    }
-    const auto now = controller->buildDataImage();
-    m.addSectionHeader("Earlier versions, and what each differs in from the library now");
-    for (size_t k = 0; k < versions.size(); ++k)
-    {
-        juce::MemoryBlock image;
-        const auto when = versions[k].when.formatted("%Y-%m-%d %H:%M:%S");
-        const bool readable =
-            settingsfiles::readWholeFile(versions[k].file, image, (juce::int64)image::size) &&
-            image.getSize() == image::size;
-        m.addItem(
-            (int)k + 1,
-            when + juce::String::fromUTF8(" \u2014 ") +
-                (readable ? libraryversions::compare(now, image).text() : juce::String("cannot be read")),
-            readable);
-    }
-    return m;
+    return versionsmenu::build(*controller);
 }
 
-void MainComp::libraryVersionChosen(int id)
+void MainComp::libraryVersionChosen(const versionsmenu::Shown& chosen)
 {
-    const auto versions = libraryversions::list(controller->libraryVersionsFolder());
-    if (id < 1 || id > (int)versions.size())
-        return;
-    const auto& v = versions[(size_t)id - 1];
-    const auto image = controller->readLibraryImage(v.file); // says why when it is refused
-    if (!image.has_value())
-        return;
-    const auto when = v.when.formatted("%Y-%m-%d %H:%M");
-    filecommands::askToReplaceLibrary(*controller, alive, *image, "Restore Library Version of " + when,
-                                      "Go back to the library as it was on " + when + "?");
+    versionsmenu::restore(*controller, alive, chosen);
 }
 
 void MainComp::importPrograms()
@@ -502,7 +477,7 @@ void MainComp::importPrograms()
                 return;
             auto found = importplan::gather(chosen, {controller->programBank(0), controller->programBank(1),
                                                      controller->programBank(2), controller->programBank(3)});
-            if (found.candidates.empty())
+            if (found.programs() == 0)
             {
                 controller->addNotice(
                     "Nothing to import: no program found in \"" + chosen.getFileName() + "\"" +
